@@ -1,0 +1,31 @@
+#pragma once
+// SerialPort on a POSIX tty (termios + poll).
+#include <string>
+
+#include "link/serial_port.h"
+
+namespace rfv {
+
+class PosixSerialPort final : public SerialPort {
+public:
+    PosixSerialPort() = default;
+    ~PosixSerialPort() override;
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    bool open(const std::string& device, int baud) override;
+    void close() override;
+    bool isOpen() const override { return fd_ >= 0; }
+    void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
+    int read(std::uint8_t* dst, int max) override;
+    int write(const std::uint8_t* src, int n) override;
+    std::string error() const override { return error_; }
+
+private:
+    int fd_ = -1;
+    ReadTimeouts read_{};
+    WriteTimeouts write_{};
+    std::string error_;
+};
+
+}  // namespace rfv

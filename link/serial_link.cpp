@@ -1,0 +1,172 @@
+#include "link/serial_link.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/word_list.h"
+
+namespace rfv {
+
+namespace {
+constexpr std::string_view kWriteError = "Write error";
+constexpr std::string_view kReadError = "Read error";
+// The last byte of the reply buffer stays NUL so its text always ends.
+constexpr int kReplyCapacity = kReplyBufferSize - 1;
+
+char charAt(std::string_view s, int i) {
+    return i < static_cast<int>(s.size()) ? s[static_cast<std::size_t>(i)] : '\0';
+}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+ReadTimeouts computeReadTimeouts(TimeoutMode mode, int t, int baudIndex) {
+    const bool slow = baudIndex <= 1;
+    if (mode == TimeoutMode::Normal) {
+        return slow ? ReadTimeouts{t * 180 / 100, t * 60 / 100, t * 1200 / 100 + 1}
+                    : ReadTimeouts{t * 60 / 100, t * 20 / 100, t * 400 / 100 + 1};
+    }
+    return slow ? ReadTimeouts{t * 60 / 100, t * 20 / 100, t * 600 / 100 + 1}
+                : ReadTimeouts{t * 20 / 100, t * 6 / 100, t * 200 / 100 + 1};
+}
+
+std::string deviceForPort(int comPort) {
+    if (comPort < 0 || comPort > 7) return {};
+    std::string var = "RFV520_COM" + std::to_string(comPort + 1);
+    if (const char* mapped = std::getenv(var.c_str()); mapped && *mapped) return mapped;
+    return "/dev/ttyS" + std::to_string(comPort);
+}
+
+SerialLink::SerialLink(SerialPort& port, Clock& clock, const AppOptions& options)
+    : port_(port), clock_(clock), options_(options) {}
+
+void SerialLink::openPort() {
+    port_.close();
+    if (options_.comPort > 7 && deviceOverride_.empty()) return;
+    std::string device = deviceOverride_.empty() ? deviceForPort(options_.comPort) : deviceOverride_;
+    if (device.empty()) return;
+    int idx = options_.baudRate;
+    int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())
+                   ? baudRateValues[static_cast<std::size_t>(idx)]
+                   : baudRateValues[3];
+    if (!port_.open(device, baud)) return;
+    setReadTimeouts(TimeoutMode::Normal);
+}
+
+void SerialLink::closePort() { port_.close(); }
+
+bool SerialLink::isOpen() const { return port_.isOpen(); }
+
+void SerialLink::setTransmitText(std::string_view text) {
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(kTransmitBufferSize - 1));
+    std::memcpy(transmit_.data(), text.data(), n);
+    transmit_[n] = '\0';
+}
+
+std::string_view SerialLink::transmitText() const {
+    return std::string_view(transmit_.data(), std::strlen(transmit_.data()));
+}
+
+void SerialLink::writeTransmitBuffer() {
+    std::string_view text = transmitText();
+    int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
+                              static_cast<int>(text.size()));
+    if (written <= 0) setReplyText(kWriteError);
+}
+
+void SerialLink::readReply() {
+    const int chunk = options_.baudRate <= 2 ? 64 : 256;
+    replyLength_ = 0;
+    for (;;) {
+        int want = std::min(chunk, kReplyCapacity - replyLength_);
+        if (want <= 0) break;  // full: keep what arrived
+        int got = port_.read(reply_.data() + replyLength_, want);
+        if (got < 0) got = 0;
+        replyLength_ += got;
+        if (got < chunk) break;
+    }
+    if (replyLength_ == 0) {
+        setReplyText(kReadError);
+        return;
+    }
+    // End the text right after what arrived, so no older reply shows through.
+    reply_[static_cast<std::size_t>(replyLength_)] = 0;
+    if (replyLength_ >= 2 && reply_[replyLength_ - 2] == '\r' && reply_[replyLength_ - 1] == '\n') {
+        reply_[replyLength_ - 2] = 0;
+        reply_[replyLength_ - 1] = 0;
+    }
+}
+
+int SerialLink::readRaw(std::uint8_t* destination, int max) {
+    if (max <= 0) return 0;
+    // Reads into the reply buffer never pass its end.
+    if (destination >= reply_.data() && destination < reply_.data() + kReplyBufferSize) {
+        int room = static_cast<int>(reply_.data() + kReplyCapacity - destination);
+        max = std::min(max, room);
+        if (max <= 0) return 0;
+    }
+    int got = port_.read(destination, max);
+    return got < 0 ? 0 : got;
+}
+
+int SerialLink::writeRaw(const std::uint8_t* bytes, int n) {
+    if (n <= 0) return 0;
+    int written = port_.write(bytes, n);
+    return written < 0 ? 0 : written;
+}
+
+int SerialLink::writeRaw(std::string_view text) {
+    return writeRaw(reinterpret_cast<const std::uint8_t*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+void SerialLink::setReadTimeouts(TimeoutMode mode) {
+    port_.setTimeouts(computeReadTimeouts(mode, options_.timeout, options_.baudRate),
+                      WriteTimeouts{2, 30});
+}
+
+int SerialLink::probeInstrument() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) busyWait(100);
+        writeRaw("\r\n");
+        int got = readRaw(reply_.data(), 8);
+        if (got >= 1) {
+            std::string_view head(reinterpret_cast<const char*>(reply_.data()), 3);
+            if (sameStartNoCase(head, "ERR", 3) == 0) return 1;
+        }
+    }
+    return 0;
+}
+
+void SerialLink::busyWait(int ms) { clock_.sleepMs(ms); }
+
+std::string_view SerialLink::replyText() const {
+    const char* p = reinterpret_cast<const char*>(reply_.data());
+    return std::string_view(p, strnlen(p, kReplyBufferSize));
+}
+
+void SerialLink::setReplyText(std::string_view text) {
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(kReplyCapacity));
+    std::memcpy(reply_.data(), text.data(), n);
+    reply_[n] = 0;
+}
+
+int sameStartNoCase(std::string_view a, std::string_view b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (upper(charAt(a, i)) != upper(charAt(b, i))) return i + 1;
+    return 0;
+}
+
+int sameStart(std::string_view a, std::string_view b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (charAt(a, i) != charAt(b, i)) return i + 1;
+    return 0;
+}
+
+int findText(std::string_view text, std::string_view word) {
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    auto pos = text.find(word);
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+}  // namespace rfv

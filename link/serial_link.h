@@ -1,0 +1,82 @@
+#pragma once
+// The one link to the analyzer: port, transmit buffer, reply buffer and the
+// primitive exchanges every protocol layer builds on.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/clock.h"
+#include "link/serial_port.h"
+#include "model/settings.h"
+
+namespace rfv {
+
+inline constexpr int kTransmitBufferSize = 1024;
+inline constexpr int kReplyBufferSize = 20000;
+
+enum class TimeoutMode : int { Normal = 1, Short = 2 };
+
+// The read time-outs for a mode from the timeout percentage and baud index.
+ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudIndex);
+
+// Device of a port index: /dev/ttyS<n>, or what RFV520_COM<n+1> names.
+// Empty for an index outside COM1 to COM8.
+std::string deviceForPort(int comPort);
+
+class SerialLink {
+public:
+    SerialLink(SerialPort& port, Clock& clock, const AppOptions& options);
+
+    // A device that replaces the configured port name for this run (--device).
+    void setDeviceOverride(std::string device) { deviceOverride_ = std::move(device); }
+    const std::string& deviceOverride() const { return deviceOverride_; }
+
+    void openPort();
+    void closePort();
+    bool isOpen() const;
+
+    // Transmit buffer: text to send, NUL-terminated, cut to 1023 characters.
+    void setTransmitText(std::string_view text);
+    std::string_view transmitText() const;
+    void writeTransmitBuffer();
+
+    void readReply();
+    int readRaw(std::uint8_t* destination, int max);
+    int writeRaw(const std::uint8_t* bytes, int n);
+    int writeRaw(std::string_view text);
+    void setReadTimeouts(TimeoutMode mode);
+    int probeInstrument();
+    void busyWait(int ms);
+
+    // The reply buffer: raw bytes, and the text up to its first NUL.
+    std::uint8_t* replyData() { return reply_.data(); }
+    const std::uint8_t* replyData() const { return reply_.data(); }
+    std::string_view replyText() const;
+    int replyLength() const { return replyLength_; }
+    void setReplyLength(int n) { replyLength_ = n; }
+    // Puts a text at the start of the reply buffer (error texts, tests).
+    void setReplyText(std::string_view text);
+
+    Clock& clock() { return clock_; }
+    SerialPort& port() { return port_; }
+
+private:
+    SerialPort& port_;
+    Clock& clock_;
+    const AppOptions& options_;
+    std::string deviceOverride_;
+    std::array<char, kTransmitBufferSize> transmit_{};
+    std::array<std::uint8_t, kReplyBufferSize> reply_{};
+    int replyLength_ = 0;
+};
+
+// Reply comparisons. Both compare exactly n characters; a character beyond a
+// text's end counts as NUL. 0 when equal, else the 1-based position of the
+// first difference.
+int sameStartNoCase(std::string_view a, std::string_view b, int n);
+int sameStart(std::string_view a, std::string_view b, int n);
+// 0-based position of word in text (up to its NUL), or -1.
+int findText(std::string_view text, std::string_view word);
+
+}  // namespace rfv

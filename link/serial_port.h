@@ -1,0 +1,42 @@
+#pragma once
+// The serial device seam: the POSIX implementation talks to a tty, tests use
+// a scripted peer.
+#include <cstdint>
+#include <string>
+
+namespace rfv {
+
+// One read request of N bytes returns when N bytes have arrived, when more than
+// intervalMs passes between two bytes after the first one, or when
+// perByteMs * N + constantMs has passed since the request. 0 switches the
+// interval or the per-byte part off.
+struct ReadTimeouts {
+    int intervalMs = 0;
+    int perByteMs = 0;
+    int constantMs = 0;
+    bool operator==(const ReadTimeouts&) const = default;
+};
+
+struct WriteTimeouts {
+    int perByteMs = 2;
+    int constantMs = 30;
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    // Opens the device exclusively in raw 8N1 without flow control, DTR and RTS
+    // asserted where the device has them. On failure the port stays closed and
+    // error() tells why.
+    virtual bool open(const std::string& device, int baud) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) = 0;
+    // Returns the bytes read (0 on time-out or when closed).
+    virtual int read(std::uint8_t* dst, int max) = 0;
+    // Returns the bytes written (0 when closed or nothing could be written).
+    virtual int write(const std::uint8_t* src, int n) = 0;
+    virtual std::string error() const { return {}; }
+};
+
+}  // namespace rfv

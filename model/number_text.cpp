@@ -1,0 +1,209 @@
+#include "model/number_text.h"
+
+#include <cmath>
+
+namespace rfv {
+
+namespace {
+constexpr char kPrefixLetters[] = "pnum kMGT";  // index k + 4
+constexpr int kMaxDecimals = 15;               // more would only show noise
+constexpr int kMaxExponent = 1000;             // beyond this every double is 0 or inf
+
+std::string_view untilNul(std::string_view text) {
+    auto nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+}  // namespace
+
+FormattedNumber formatEngineering(double x, int decimals, int prefix) {
+    if (decimals <= 0) decimals = 1;
+    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    FormattedNumber out;
+    if (std::isnan(x)) {
+        out.text = "0." + std::string(static_cast<std::size_t>(decimals), '0');
+        out.ok = 0;
+        return out;
+    }
+    if (x < 0) {
+        out.text += '-';
+        x = -x;
+    }
+    if (x == 0) {
+        out.text += "0." + std::string(static_cast<std::size_t>(decimals), '0');
+        return out;
+    }
+    if (prefix < -4 || prefix > 4) prefix = kAutoPrefix;
+
+    auto overflow = [&] {
+        out.text += "999." + std::string(static_cast<std::size_t>(decimals), '9') + "T";
+        out.ok = 0;
+        return out;
+    };
+    int k = 0;
+    if (prefix == kAutoPrefix) {
+        while (x < 1 && k > -5) {
+            x *= 1000;
+            --k;
+        }
+        while (x >= 1000 && k < 5) {
+            x /= 1000;
+            ++k;
+        }
+        if (k == -5) {
+            out.text += "0." + std::string(static_cast<std::size_t>(decimals - 1), '0') + "1p";
+            out.ok = 0;
+            return out;
+        }
+        if (k == 5) return overflow();
+    } else {
+        k = prefix;
+        x /= std::pow(10.0, 3 * k);
+    }
+
+    x *= std::pow(10.0, decimals);
+    if (!std::isfinite(x)) return overflow();
+    // Round half up on the last shown decimal; the digit loop truncates the rest.
+    if (std::fmod(x * 10, 10) >= 5) x += 1;
+
+    double q = std::pow(10.0, decimals + 2);
+    int n = decimals + 3;
+    while (x / q >= 10) {
+        q *= 10;
+        ++n;
+    }
+    char marker = ' ';
+    while (n > 0) {
+        if (n == decimals) {
+            out.text += '.';
+            marker = '.';
+        }
+        int d = static_cast<int>(std::trunc(x / q));
+        if (d < 0) d = 0;
+        if (d > 9) d = 9;
+        x = std::fmod(x, q);
+        if (!(d == 0 && marker == ' ' && n != decimals + 1)) {
+            marker = static_cast<char>('0' + d);
+            out.text += marker;
+        }
+        --n;
+        q /= 10;
+    }
+    if (k != 0) out.text += kPrefixLetters[k + 4];
+    return out;
+}
+
+ParsedNumber parseNumber(std::string_view text) {
+    text = untilNul(text);
+    if (text.empty()) return {0, 0};
+
+    std::size_t i = 0;
+    bool negative = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if ((c >= '0' && c <= '9') || c == '.') break;
+        if (c == '-') negative = true;
+    }
+
+    double value = 0;
+    int j = 0;
+    bool exponentMode = false;
+    int e = 0;
+    bool exponentNegative = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == ',') continue;
+        if (c == '.') {
+            ++j;
+            continue;
+        }
+        if (exponentMode) {
+            if (c == '+') continue;
+            if (c == '-') {
+                exponentNegative = true;
+                continue;
+            }
+            if (c >= '0' && c <= '9') {
+                if (e < kMaxExponent) e = e * 10 + (c - '0');
+                continue;
+            }
+            break;
+        }
+        if (c >= '0' && c <= '9') {
+            int digit = c - '0';
+            if (j == 0) {
+                value = value * 10 + digit;
+            } else {
+                value += digit / std::pow(10.0, j);
+                ++j;
+            }
+            continue;
+        }
+        if (c == 'E' || c == 'e') {
+            exponentMode = true;
+            continue;
+        }
+        double factor = 0;
+        switch (c) {
+            case 'T': case 't': factor = 1e12; break;
+            case 'G': case 'g': factor = 1e9; break;
+            case 'M': factor = 1e6; break;
+            case 'm': factor = 1e-3; break;
+            case 'K': case 'k': factor = 1e3; break;
+            case 'U': case 'u': factor = 1e-6; break;
+            case 'N': case 'n': factor = 1e-9; break;
+            case 'P': case 'p': factor = 1e-12; break;
+            default: break;
+        }
+        if (factor != 0) value *= factor;
+        break;
+    }
+    if (exponentMode) {
+        if (e > kMaxExponent) e = kMaxExponent;
+        for (int n = 0; n < e; ++n) {
+            if (exponentNegative)
+                value /= 10;
+            else
+                value *= 10;
+        }
+    }
+    if (negative) value = -value;
+    return {value, 1};
+}
+
+ParsedHex parseHex(std::string_view text) {
+    text = untilNul(text);
+    if (text.empty()) return {0, 0};
+    std::uint32_t value = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c == 'H' || c == 'h') break;
+        if (c == ' ' || c == '\t') continue;
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (d < 0) {
+            if (!digits) return {0, 0};
+            break;
+        }
+        value = value * 16u + static_cast<std::uint32_t>(d);
+        digits = true;
+    }
+    return {value, digits ? 1 : 0};
+}
+
+std::string formatInteger(std::int32_t value, int minDigits) {
+    std::int64_t v = value;
+    std::string digits;
+    bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + v % 10));
+        v /= 10;
+    } while (v > 0);
+    if (minDigits > 10) minDigits = 10;
+    while (static_cast<int>(digits.size()) < minDigits) digits.insert(digits.begin(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+}  // namespace rfv

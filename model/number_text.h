@@ -1,0 +1,32 @@
+#pragma once
+// Engineering notation with SI prefix letters (1.0000G, 950.0000k) and the
+// number parsers used for typed text, instrument replies and the settings file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rfv {
+
+inline constexpr int kAutoPrefix = 10;
+
+struct FormattedNumber {
+    std::string text;
+    int ok = 1;  // 0 when x was out of range; the text then shows the limit
+};
+struct ParsedNumber {
+    double value = 0;
+    int ok = 0;
+};
+struct ParsedHex {
+    std::uint32_t value = 0;
+    int ok = 0;
+};
+
+// prefix: kAutoPrefix, or -4..4 for p n u m (none) k M G T; anything else is automatic.
+FormattedNumber formatEngineering(double x, int decimals, int prefix);
+// Texts are read up to their end or their first NUL.
+ParsedNumber parseNumber(std::string_view text);
+ParsedHex parseHex(std::string_view text);
+std::string formatInteger(std::int32_t value, int minDigits);
+
+}  // namespace rfv

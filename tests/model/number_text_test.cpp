@@ -1,0 +1,109 @@
+#include "model/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace rfv;
+
+namespace {
+
+struct FormatCase {
+    double x;
+    int decimals;
+    int prefix;
+    const char* text;
+    int ok;
+};
+
+TEST(FormatEngineering, Table) {
+    const FormatCase cases[] = {
+        {1e9, 4, kAutoPrefix, "1.0000G", 1},
+        {20e6, 4, kAutoPrefix, "20.0000M", 1},
+        {950e3, 4, kAutoPrefix, "950.0000k", 1},
+        {0.5, 4, kAutoPrefix, "500.0000m", 1},
+        {1.65e9, 4, 3, "1.6500G", 1},
+        {5.7, 1, 0, "5.7", 1},
+        {-5, 1, 0, "-5.0", 1},
+        {0, 4, kAutoPrefix, "0.0000", 1},
+        {-1e6, 4, kAutoPrefix, "-1.0000M", 1},
+        // The prefix is chosen before rounding, so the carry makes a fourth digit.
+        {999.99996, 4, kAutoPrefix, "1000.0000", 1},
+        {5e-13, 4, kAutoPrefix, "0.0001p", 0},
+        {2e15, 4, kAutoPrefix, "999.9999T", 0},
+        {1.5, 0, 0, "1.5", 1},                   // 0 decimals counts as 1
+        {12.34, 4, 77, "12.3400", 1},             // unknown prefix is automatic
+        {0.25, 1, 0, "0.3", 1},                   // half up on the last decimal
+        {1e9, 4, 1, "1000000.0000k", 1},  // fixed prefix below the value
+        {3.3e9, 4, 3, "3.3000G", 1},
+        {INFINITY, 4, kAutoPrefix, "999.9999T", 0},
+    };
+    for (const auto& c : cases) {
+        auto r = formatEngineering(c.x, c.decimals, c.prefix);
+        EXPECT_EQ(r.text, c.text) << c.x;
+        EXPECT_EQ(r.ok, c.ok) << c.x;
+    }
+}
+
+TEST(FormatEngineering, NanIsRefusedNotCrashed) {
+    auto r = formatEngineering(NAN, 4, kAutoPrefix);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.text, "0.0000");
+}
+
+struct ParseCase {
+    const char* text;
+    double value;
+    int ok;
+};
+
+TEST(ParseNumber, Table) {
+    const ParseCase cases[] = {
+        {"1.5G", 1.5e9, 1},   {"2.5m", 2.5e-3, 1}, {"2.5M", 2.5e6, 1},   {"10,000", 10000, 1},
+        {"1e3", 1000, 1},     {"1E-3", 0.001, 1},  {"abc", 0, 1},        {"", 0, 0},
+        {"-3dBm", -3, 1},     {"CF -12.5", -12.5, 1}, {"1 000 000", 1e6, 1}, {"120K", 120e3, 1},
+        {"1.2.5", 1.205, 1},  // a second point skips one more place
+        {"5e2k", 500, 1},     // a multiplier in exponent mode ends without applying
+        {"3k5", 3000, 1},     {".5", 0.5, 1},      {"1e99999999", INFINITY, 1},
+        {"1e-99999999", 0, 1},
+    };
+    for (const auto& c : cases) {
+        auto r = parseNumber(c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+        if (std::isinf(c.value))
+            EXPECT_TRUE(std::isinf(r.value)) << c.text;
+        else
+            EXPECT_NEAR(r.value, c.value, std::fabs(c.value) * 1e-12) << c.text;
+    }
+}
+
+TEST(ParseNumber, StopsAtNul) {
+    std::string text("12\0" "34", 5);
+    EXPECT_EQ(parseNumber(text).value, 12);
+}
+
+TEST(ParseHex, Table) {
+    struct {
+        const char* text;
+        std::uint32_t value;
+        int ok;
+    } cases[] = {
+        {"00ff00", 0x00FF00, 1}, {"1AH", 0x1A, 1}, {"zz", 0, 0},       {"", 0, 0},
+        {"ff 00", 0xFF00, 1},    {"7F,", 0x7F, 1}, {"\t1\t2", 0x12, 1}, {"h", 0, 0},
+        {"123456789", 0x23456789, 1},  // 32-bit wrap
+    };
+    for (const auto& c : cases) {
+        auto r = parseHex(c.text);
+        EXPECT_EQ(r.value, c.value) << c.text;
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+    }
+}
+
+TEST(FormatInteger, Table) {
+    EXPECT_EQ(formatInteger(-7, 1), "-7");
+    EXPECT_EQ(formatInteger(25, 1), "25");
+    EXPECT_EQ(formatInteger(5, 3), "005");
+    EXPECT_EQ(formatInteger(INT32_MIN, 1), "-2147483648");
+}
+
+}  // namespace
