@@ -1,0 +1,125 @@
+#include "display/graph_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rfv {
+
+namespace {
+bool validPlot(int n) { return n >= 1 && n <= GraphControl::kPlots; }
+bool validCursor(int n) { return n >= 1 && n <= GraphControl::kCursors; }
+bool validAxis(int n) { return n == GraphControl::AxisX || n == GraphControl::AxisY; }
+}  // namespace
+
+void GraphControl::notify(Change c, int index) {
+    if (listener_) listener_(c, index);
+}
+
+void GraphControl::setPlotData(int n, std::vector<double> y) {
+    if (!validPlot(n)) return;
+    plots_[static_cast<std::size_t>(n)].y = std::move(y);
+    notify(Change::Plot, n);
+}
+void GraphControl::setPlotVisible(int n, bool on) {
+    if (!validPlot(n) || plots_[n].visible == on) return;
+    plots_[n].visible = on;
+    notify(Change::Plot, n);
+}
+void GraphControl::setPlotEnabled(int n, bool on) {
+    if (!validPlot(n) || plots_[n].enabled == on) return;
+    plots_[n].enabled = on;
+    notify(Change::Plot, n);
+}
+void GraphControl::setPlotColour(int n, Colour c) {
+    if (!validPlot(n)) return;
+    plots_[n].hasColour = true;
+    plots_[n].colour = c;
+    notify(Change::Plot, n);
+}
+const GraphControl::Plot& GraphControl::plot(int n) const {
+    return plots_[validPlot(n) ? static_cast<std::size_t>(n) : 0];
+}
+
+void GraphControl::setRange(int a, double minimum, double maximum) {
+    if (!validAxis(a)) return;
+    axes_[a].minimum = minimum;
+    axes_[a].maximum = maximum;
+    notify(Change::Axis, a);
+}
+void GraphControl::setMajorInterval(int a, double interval) {
+    if (!validAxis(a)) return;
+    axes_[a].majorInterval = interval;
+    notify(Change::Axis, a);
+}
+void GraphControl::setMaximum(int a, double v) {
+    if (!validAxis(a)) return;
+    axes_[a].maximum = v;
+    notify(Change::Axis, a);
+}
+void GraphControl::setMinimum(int a, double v) {
+    if (!validAxis(a)) return;
+    axes_[a].minimum = v;
+    notify(Change::Axis, a);
+}
+double GraphControl::maximum(int a) const { return validAxis(a) ? axes_[a].maximum : 0; }
+double GraphControl::minimum(int a) const { return validAxis(a) ? axes_[a].minimum : 0; }
+void GraphControl::setGridColour(int a, Colour c) {
+    if (!validAxis(a)) return;
+    axes_[a].gridColour = c;
+    notify(Change::Axis, a);
+}
+const GraphControl::AxisState& GraphControl::axis(int a) const {
+    return axes_[validAxis(a) ? static_cast<std::size_t>(a) : 0];
+}
+
+void GraphControl::setCursorX(int n, double x) {
+    if (!validCursor(n)) return;
+    cursors_[n].x = x;
+    notify(Change::Cursor, n);
+}
+double GraphControl::cursorX(int n) const { return validCursor(n) ? cursors_[n].x : 0; }
+double GraphControl::cursorY(int n) const { return validCursor(n) ? levelAt(cursors_[n].x) : 0; }
+void GraphControl::setCursorVisible(int n, bool on) {
+    if (!validCursor(n) || cursors_[n].visible == on) return;
+    cursors_[n].visible = on;
+    notify(Change::Cursor, n);
+}
+void GraphControl::setCursorEnabled(int n, bool on) {
+    if (!validCursor(n) || cursors_[n].enabled == on) return;
+    cursors_[n].enabled = on;
+    notify(Change::Cursor, n);
+}
+void GraphControl::setCursorColour(int n, Colour c) {
+    if (!validCursor(n)) return;
+    cursors_[n].colour = c;
+    notify(Change::Cursor, n);
+}
+const GraphControl::Cursor& GraphControl::cursor(int n) const {
+    return cursors_[validCursor(n) ? static_cast<std::size_t>(n) : 0];
+}
+
+void GraphControl::setBackgroundColour(Colour c) {
+    background_ = c;
+    notify(Change::Background, 0);
+}
+
+double GraphControl::levelAt(double x) const {
+    const auto& y = plots_[1].y;
+    if (y.empty() || std::isnan(x)) return 0;
+    if (x <= 0) return y.front();
+    double last = static_cast<double>(y.size() - 1);
+    if (x >= last) return y.back();
+    auto i = static_cast<std::size_t>(std::floor(x));
+    double f = x - static_cast<double>(i);
+    return y[i] + (y[i + 1] - y[i]) * f;
+}
+
+void GraphControl::userDragCursor(int n, double x, bool tracking) {
+    if (!validCursor(n) || !cursors_[n].enabled) return;
+    const auto& ax = axes_[AxisX];
+    cursors_[n].x = std::clamp(x, ax.minimum, ax.maximum);
+    notify(Change::Cursor, n);
+    if (cursorChanged_) cursorChanged_(n, cursors_[n].x, cursorY(n), tracking);
+}
+
+}  // namespace rfv

@@ -1,0 +1,91 @@
+#pragma once
+// The graph component as a model: 11 plots, 2 axes, 11 cursors and colours.
+// The core drives it; the desktop draws it and reports dragged cursors back.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "model/settings.h"
+
+namespace rfv {
+
+class GraphControl {
+public:
+    static constexpr int kPlots = 11;    // 1: live trace, k+1: stored trace k
+    static constexpr int kCursors = 11;  // 1-2 markers, 3-4 zone, 5-11 band lines
+    enum Axis : int { AxisX = 1, AxisY = 2 };
+
+    struct Plot {
+        std::vector<double> y;
+        bool visible = true;
+        bool enabled = true;
+        bool hasColour = false;
+        Colour colour = 0;
+    };
+    struct AxisState {
+        double minimum = 0;
+        double maximum = 1000;
+        double majorInterval = 100;
+        Colour gridColour = 0x008080;
+    };
+    struct Cursor {
+        double x = 0;
+        bool visible = false;
+        bool enabled = true;
+        Colour colour = 0x00FFFF;
+    };
+
+    enum class Change { Plot, Axis, Cursor, Background };
+    // index: plot, axis or cursor number (1-based), 0 for the background.
+    using Listener = std::function<void(Change, int index)>;
+    // Raised when the user drags a cursor: index, X, Y, tracking.
+    using CursorChanged = std::function<void(int cursor, double x, double y, bool tracking)>;
+
+    void setListener(Listener l) { listener_ = std::move(l); }
+    void setCursorChangedHandler(CursorChanged h) { cursorChanged_ = std::move(h); }
+
+    // Out-of-range numbers are ignored, and read as a neutral value.
+    void setPlotData(int plot, std::vector<double> y);
+    void setPlotVisible(int plot, bool on);
+    void setPlotEnabled(int plot, bool on);
+    void setPlotColour(int plot, Colour c);
+    const Plot& plot(int plot) const;
+
+    void setRange(int axis, double minimum, double maximum);
+    void setMajorInterval(int axis, double interval);
+    void setMaximum(int axis, double v);
+    void setMinimum(int axis, double v);
+    double maximum(int axis) const;
+    double minimum(int axis) const;
+    void setGridColour(int axis, Colour c);
+    const AxisState& axis(int axis) const;
+
+    void setCursorX(int cursor, double x);
+    double cursorX(int cursor) const;
+    // The level of plot 1 at the cursor's X (linear between points).
+    double cursorY(int cursor) const;
+    void setCursorVisible(int cursor, bool on);
+    void setCursorEnabled(int cursor, bool on);
+    void setCursorColour(int cursor, Colour c);
+    const Cursor& cursor(int cursor) const;
+
+    void setBackgroundColour(Colour c);
+    Colour backgroundColour() const { return background_; }
+
+    // The user dragged a cursor: it moves along plot 1 and raises the event.
+    void userDragCursor(int cursor, double x, bool tracking);
+
+    // Level of plot 1 at a (fractional) X.
+    double levelAt(double x) const;
+
+private:
+    void notify(Change c, int index);
+    std::array<Plot, kPlots + 1> plots_{};
+    std::array<AxisState, 3> axes_{};
+    std::array<Cursor, kCursors + 1> cursors_{};
+    Colour background_ = 0;
+    Listener listener_;
+    CursorChanged cursorChanged_;
+};
+
+}  // namespace rfv

@@ -1,0 +1,110 @@
+#pragma once
+// The main form's controls by resource id. The core reads and writes this
+// model; the desktop only reflects it into widgets and reports user actions
+// back as events. A change made here never comes back as a user event.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/settings.h"
+
+namespace rfv {
+
+enum class ControlKind {
+    Edit,          // entry edit, committed with Enter
+    ReadOnlyEdit,
+    List,          // drop-down list
+    CheckBox,
+    Radio,
+    Button,
+    StaticText,
+    GroupBox,
+    Frame,
+    ScrollBar,     // horizontal or vertical by its placement
+    UpDown,
+    Progress,
+    Graph,
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct ControlState {
+    int id = 0;
+    ControlKind kind = ControlKind::StaticText;
+    std::string text;
+    std::string accessibleName;
+    bool enabled = true;
+    bool visible = true;
+    int checked = 0;
+    std::vector<std::string> items;
+    int selected = -1;
+    bool hasTextColour = false;
+    Colour textColour = 0;
+    Rect rect;
+    int minimum = 0, maximum = 100, position = 0;  // scroll bar, up-down, progress
+    bool vertical = false;
+};
+
+// What changed, so a reflecting widget updates only that.
+enum class ControlChange { Text, Enabled, Visible, Checked, Items, Selection, Colour, Rect, Range };
+
+class FormModel {
+public:
+    using Listener = std::function<void(int id, ControlChange)>;
+
+    ControlState& add(int id, ControlKind kind, std::string_view text = {},
+                      std::string_view accessibleName = {});
+    bool has(int id) const { return controls_.count(id) != 0; }
+    const ControlState* find(int id) const;
+    const std::map<int, ControlState>& controls() const { return controls_; }
+
+    void setListener(Listener l) { listener_ = std::move(l); }
+
+    // Every accessor tolerates an unknown id (no effect, neutral result).
+    void setText(int id, std::string_view text);
+    std::string text(int id) const;
+    void setEnabled(int id, bool on);
+    bool enabled(int id) const;
+    void setVisible(int id, bool on);
+    bool visible(int id) const;
+    void setChecked(int id, int state);
+    int checked(int id) const;
+    void setTextColour(int id, Colour c);
+    void setRect(int id, Rect r);
+    Rect rect(int id) const;
+    void setRange(int id, int minimum, int maximum);
+    void setPosition(int id, int pos);
+    int position(int id) const;
+
+    // Lists.
+    void clearItems(int id);
+    int addItem(int id, std::string_view item);
+    void insertItem(int id, int pos, std::string_view item);
+    void removeItem(int id, int pos);
+    // Position of an item (letter case ignored), or -1.
+    int findItem(int id, std::string_view item) const;
+    int itemCount(int id) const;
+    std::string item(int id, int pos) const;
+    void select(int id, int pos);  // -1 selects nothing; out of range selects nothing
+    int selected(int id) const;
+
+    // A user action recorded in the model before its handler runs; it does not
+    // notify the listener (the widget already shows it).
+    void userText(int id, std::string_view text);
+    void userSelect(int id, int pos);
+    void userChecked(int id, int state);
+    void userPosition(int id, int pos);
+
+private:
+    ControlState* get(int id);
+    void notify(int id, ControlChange what);
+    std::map<int, ControlState> controls_;
+    Listener listener_;
+};
+
+}  // namespace rfv
