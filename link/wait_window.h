@@ -1,0 +1,62 @@
+#pragma once
+// The wait window's rules: the modal auto-tune form that polls for the end of
+// tuning, and the modeless progress form its owner drives. The desktop only
+// displays this state and calls tick() from its 500 ms timer.
+#include <functional>
+#include <string>
+
+#include "link/serial_link.h"
+
+namespace rfv {
+
+class WaitWindow {
+public:
+    enum class Form { AutoTune, Progress };
+    enum class Result { Open, Ok, Cancel };
+    static constexpr int kTickMs = 500;
+    static constexpr int kMaxTicks = 60;
+
+    WaitWindow(SerialLink& link, const AppOptions& options, int& numberDialogMode);
+
+    // Chooses the form from numberDialogMode: 0 auto-tune, anything else progress.
+    void open();
+    // Timer 0 of the auto-tune form.
+    void tick();
+    void cancel();
+
+    Form form() const { return form_; }
+    Result result() const { return result_; }
+    bool timerRunning() const { return timerRunning_; }
+    bool cancelVisible() const { return form_ == Form::AutoTune; }
+    bool progressVisible() const { return form_ == Form::Progress; }
+    int ticks() const { return ticks_; }
+
+    const std::string& message() const { return message_; }
+    void setMessage(std::string text);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string text) { caption_ = std::move(text); }
+    void setProgressRange(int minimum, int maximum);
+    void setProgressPosition(int pos) { position_ = pos; }
+    int progressMinimum() const { return minimum_; }
+    int progressMaximum() const { return maximum_; }
+    int progressPosition() const { return position_; }
+
+    // Called whenever the message changes, so the window can repaint before a
+    // blocking wait.
+    void setMessageChanged(std::function<void()> f) { messageChanged_ = std::move(f); }
+
+private:
+    SerialLink& link_;
+    const AppOptions& options_;
+    int& numberDialogMode_;
+    Form form_ = Form::AutoTune;
+    Result result_ = Result::Open;
+    bool timerRunning_ = false;
+    int ticks_ = 0;
+    std::string message_ = "Message";
+    std::string caption_;
+    int minimum_ = 0, maximum_ = 100, position_ = 0;
+    std::function<void()> messageChanged_;
+};
+
+}  // namespace rfv
