@@ -59,4 +59,13 @@ private:
     std::function<void()> messageChanged_;
 };
 
+// Shows a wait window. The desktop runs a dialog with a 500 ms timer; tests
+// tick it themselves.
+class WaitWindowHost {
+public:
+    virtual ~WaitWindowHost() = default;
+    // The auto-tune form, modal: returns once the window has its result.
+    virtual void runModal(WaitWindow& window) = 0;
+};
+
 }  // namespace rfv
