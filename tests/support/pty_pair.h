@@ -10,8 +10,10 @@
 //   PosixSerialPort port;  port.open(pty.slavePath(), 9600);
 //
 // or with a free script: pty.run([](PtyPeer& peer) { peer.write("ERR\r\n"); });
-// Only one script runs at a time; run() and answerLines() stop the previous
-// one, the destructor stops the last. Everything the peer received is kept in
+// Scripts and handlers run on the peer thread. Only one script runs at a time;
+// run() and answerLines() stop the previous one, the destructor stops the last
+// (so whatever a script captures by reference must outlive the pair, or the
+// test calls stop() first). Everything the peer received is kept in
 // received(). Both sides start in raw mode, and the pair holds a slave
 // descriptor of its own for its whole life, so the master never sees a
 // hang-up while the port under test is closed and slaveExclusive() can ask
