@@ -9,31 +9,47 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
 namespace rfv {
 
 namespace {
-std::int64_t monoMs() {
+// Deadlines are kept in microseconds: whole milliseconds would let a 1 ms
+// time-out end at once when the clock is about to tick.
+std::int64_t monoUs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// poll() takes an int of milliseconds; round up so it never wakes early.
+int pollWait(std::int64_t us) {
+    return static_cast<int>(std::clamp<std::int64_t>((us + 999) / 1000, 0, INT_MAX));
 }
 
 speed_t speedFor(int baud) {
     switch (baud) {
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        default: return B19200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        default:
+            return B19200;
     }
 }
 }  // namespace
 
-PosixSerialPort::~PosixSerialPort() { close(); }
+PosixSerialPort::~PosixSerialPort() {
+    close();
+}
 
 bool PosixSerialPort::open(const std::string& device, int baud) {
     close();
@@ -44,8 +60,8 @@ bool PosixSerialPort::open(const std::string& device, int baud) {
     }
     // Not shared: an advisory lock keeps out a second RFV520, TIOCEXCL other programs.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-        error_ = device + ": " + (errno == EWOULDBLOCK ? "in use by another program"
-                                                       : std::strerror(errno));
+        error_ = device + ": " +
+                 (errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
         ::close(fd);
         return false;
     }
@@ -85,28 +101,29 @@ void PosixSerialPort::setTimeouts(const ReadTimeouts& read, const WriteTimeouts&
 int PosixSerialPort::read(std::uint8_t* dst, int max) {
     if (fd_ < 0 || max <= 0) return 0;
     const std::int64_t deadline =
-        monoMs() + static_cast<std::int64_t>(read_.perByteMs) * max + read_.constantMs;
+        monoUs() + (static_cast<std::int64_t>(read_.perByteMs) * max + read_.constantMs) * 1000;
+    const std::int64_t interval = static_cast<std::int64_t>(read_.intervalMs) * 1000;
     std::int64_t lastByte = 0;
     int got = 0;
     for (bool first = true; got < max; first = false) {
-        const std::int64_t now = monoMs();
+        const std::int64_t now = monoUs();
         if (!first && now >= deadline) break;
         std::int64_t wait = deadline - now;
-        if (got > 0 && read_.intervalMs > 0) wait = std::min(wait, lastByte + read_.intervalMs - now);
-        if (wait < 0) wait = 0;
+        if (got > 0 && interval > 0) wait = std::min(wait, lastByte + interval - now);
         pollfd p{fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(wait));
+        int r = ::poll(&p, 1, pollWait(wait));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;  // time-out: total, or the gap after a byte
         if (p.revents & POLLNVAL) break;
         ssize_t n = ::read(fd_, dst + got, static_cast<std::size_t>(max - got));
         if (n > 0) {
             got += static_cast<int>(n);
-            lastByte = monoMs();
+            lastByte = monoUs();
             continue;
         }
         // A hung-up line or a read error: nothing more will come.
-        if (n == 0 || (errno != EAGAIN && errno != EINTR) || (p.revents & (POLLHUP | POLLERR))) break;
+        if (n == 0 || (errno != EAGAIN && errno != EINTR) || (p.revents & (POLLHUP | POLLERR)))
+            break;
     }
     return got;
 }
@@ -114,7 +131,7 @@ int PosixSerialPort::read(std::uint8_t* dst, int max) {
 int PosixSerialPort::write(const std::uint8_t* src, int n) {
     if (fd_ < 0 || n <= 0) return 0;
     const std::int64_t deadline =
-        monoMs() + static_cast<std::int64_t>(write_.perByteMs) * n + write_.constantMs;
+        monoUs() + (static_cast<std::int64_t>(write_.perByteMs) * n + write_.constantMs) * 1000;
     int done = 0;
     while (done < n) {
         ssize_t w = ::write(fd_, src + done, static_cast<std::size_t>(n - done));
@@ -123,10 +140,10 @@ int PosixSerialPort::write(const std::uint8_t* src, int n) {
             continue;
         }
         if (w < 0 && errno != EAGAIN && errno != EINTR) break;
-        std::int64_t left = deadline - monoMs();
+        std::int64_t left = deadline - monoUs();
         if (left <= 0) break;
         pollfd p{fd_, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        if (::poll(&p, 1, pollWait(left)) <= 0) break;
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
     }
     return done;

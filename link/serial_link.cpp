@@ -1,6 +1,7 @@
 #include "link/serial_link.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,17 +18,25 @@ constexpr int kReplyCapacity = kReplyBufferSize - 1;
 char charAt(std::string_view s, int i) {
     return i < static_cast<int>(s.size()) ? s[static_cast<std::size_t>(i)] : '\0';
 }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
-ReadTimeouts computeReadTimeouts(TimeoutMode mode, int t, int baudIndex) {
+ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudIndex) {
+    // The percentage may come from a hand-edited settings file: no negative
+    // time-outs, and no overflow for huge ones.
+    const std::int64_t t = std::max(timeoutPercent, 0);
+    auto scaled = [t](std::int64_t factor, std::int64_t plus) {
+        return static_cast<int>(std::min<std::int64_t>(t * factor / 100 + plus, INT_MAX));
+    };
     const bool slow = baudIndex <= 1;
     if (mode == TimeoutMode::Normal) {
-        return slow ? ReadTimeouts{t * 180 / 100, t * 60 / 100, t * 1200 / 100 + 1}
-                    : ReadTimeouts{t * 60 / 100, t * 20 / 100, t * 400 / 100 + 1};
+        return slow ? ReadTimeouts{scaled(180, 0), scaled(60, 0), scaled(1200, 1)}
+                    : ReadTimeouts{scaled(60, 0), scaled(20, 0), scaled(400, 1)};
     }
-    return slow ? ReadTimeouts{t * 60 / 100, t * 20 / 100, t * 600 / 100 + 1}
-                : ReadTimeouts{t * 20 / 100, t * 6 / 100, t * 200 / 100 + 1};
+    return slow ? ReadTimeouts{scaled(60, 0), scaled(20, 0), scaled(600, 1)}
+                : ReadTimeouts{scaled(20, 0), scaled(6, 0), scaled(200, 1)};
 }
 
 std::string deviceForPort(int comPort) {
@@ -43,7 +52,8 @@ SerialLink::SerialLink(SerialPort& port, Clock& clock, const AppOptions& options
 void SerialLink::openPort() {
     port_.close();
     if (options_.comPort > 7 && deviceOverride_.empty()) return;
-    std::string device = deviceOverride_.empty() ? deviceForPort(options_.comPort) : deviceOverride_;
+    std::string device =
+        deviceOverride_.empty() ? deviceForPort(options_.comPort) : deviceOverride_;
     if (device.empty()) return;
     int idx = options_.baudRate;
     int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())
@@ -53,9 +63,13 @@ void SerialLink::openPort() {
     setReadTimeouts(TimeoutMode::Normal);
 }
 
-void SerialLink::closePort() { port_.close(); }
+void SerialLink::closePort() {
+    port_.close();
+}
 
-bool SerialLink::isOpen() const { return port_.isOpen(); }
+bool SerialLink::isOpen() const {
+    return port_.isOpen();
+}
 
 void SerialLink::setTransmitText(std::string_view text) {
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(kTransmitBufferSize - 1));
@@ -130,15 +144,18 @@ int SerialLink::probeInstrument() {
         if (attempt == 1) busyWait(100);
         writeRaw("\r\n");
         int got = readRaw(reply_.data(), 8);
-        if (got >= 1) {
-            std::string_view head(reinterpret_cast<const char*>(reply_.data()), 3);
-            if (sameStartNoCase(head, "ERR", 3) == 0) return 1;
-        }
+        // Only the bytes of this read count: an "ERR" left by an earlier
+        // reply must not make one stray byte look like an answer.
+        std::string_view head(reinterpret_cast<const char*>(reply_.data()),
+                              static_cast<std::size_t>(std::min(got, 3)));
+        if (got >= 1 && sameStartNoCase(head, "ERR", 3) == 0) return 1;
     }
     return 0;
 }
 
-void SerialLink::busyWait(int ms) { clock_.sleepMs(ms); }
+void SerialLink::busyWait(int ms) {
+    clock_.sleepMs(ms);
+}
 
 std::string_view SerialLink::replyText() const {
     const char* p = reinterpret_cast<const char*>(reply_.data());

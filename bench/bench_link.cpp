@@ -1,0 +1,41 @@
+// readReply of a 5 kB reply from an in-memory port: the cost of the link's own
+// chunked collection, without any line time.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "link/serial_link.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/memory_serial_port.h"
+
+namespace {
+
+void readReply5k(benchmark::State& state) {
+    rfv::test::MemorySerialPort port;
+    rfv::test::FakeClock clock;
+    rfv::AppOptions options;
+    options.baudRate = static_cast<int>(state.range(0));
+    options.timeout = 100;
+    rfv::SerialLink link(port, clock, options);
+    link.setDeviceOverride("/dev/memory");
+    link.openPort();
+
+    std::string reply;
+    for (int i = 0; reply.size() < 4998; ++i) reply += "0123456789ABCDEF"[i % 16];
+    reply += "\r\n";
+    port.feed(reply);
+
+    for (auto _ : state) {
+        port.rewind();
+        link.readReply();
+        benchmark::DoNotOptimize(link.replyData());
+    }
+    if (link.replyLength() != 5000) state.SkipWithError("reply not read whole");
+    state.SetBytesProcessed(state.iterations() * 5000);
+}
+
+}  // namespace
+
+// Baud index 2: 64-byte chunks; index 3: 256-byte chunks.
+BENCHMARK(readReply5k)->Arg(2)->Arg(3);
+BENCHMARK_MAIN();
