@@ -41,6 +41,8 @@ public:
 
     // Whether the menu command has behaviour yet; the desktop disables it when not.
     bool menuEnabled(int id) const;
+    // Whether the control's user events have a handler yet.
+    bool controlHandled(int id) const;
 
     // Own overridable operations, in their fixed order.
     virtual void readAllSettings();
@@ -61,13 +63,15 @@ public:
     virtual void applyTraceSelection();
     virtual void plotTrace(int k);
 
-    // Further operations other parts call.
+    // Further operations other parts call. Those of later work do nothing yet.
     void startExchange();
     void applyDisplayColours();
     void applyModelLists();
-    void pauseCapture();
-    void resumeCapture();
-    void restartAcquisitionTimer();
+    virtual void pauseCapture();
+    virtual void resumeCapture();
+    virtual void restartAcquisitionTimer();
+    // Recomputes the antenna-factor or probe correction of the EF or MF mode.
+    virtual void updateFieldStrengthCorrection();
 
 private:
     using Handler = std::function<void()>;
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<SettingsTransfer> transfer_;
     std::unique_ptr<StartupSequence> startup_;
     std::map<int, Handler> menuHandlers_;
+    std::map<int, Handler> controlHandlers_;
 };
 
 }  // namespace rfv
