@@ -1,0 +1,13 @@
+#pragma once
+// Every control of the main form (dialog 101) as the resource creates it:
+// kind, caption, initial list items, accessible name and the starting
+// enabled and visible state.
+#include "model/form_model.h"
+
+namespace rfv {
+
+// Adds the controls of the main form to an empty model. Controls whose
+// handlers are not wired yet start disabled; the view enables what it handles.
+void buildMainForm(FormModel& form);
+
+}  // namespace rfv
