@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
@@ -24,14 +25,16 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
       startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
-    ctx_.graph.setCursorChangedHandler(
-        [this](int cursor, double x, double y, bool tracking) {
-            onCursorChanged(cursor, x, y, tracking);
-        });
+    buildMainForm(ctx_.form);
+    ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
+        onCursorChanged(cursor, x, y, tracking);
+    });
     buildMenuTable();
 }
 
-CRFV520View::~CRFV520View() { ctx_.graph.setCursorChangedHandler({}); }
+CRFV520View::~CRFV520View() {
+    ctx_.graph.setCursorChangedHandler({});
+}
 
 void CRFV520View::buildMenuTable() {
     menuHandlers_ = {
@@ -42,8 +45,12 @@ void CRFV520View::buildMenuTable() {
     };
 }
 
-void CRFV520View::firstUpdate() { startup_->firstUpdate(); }
-void CRFV520View::destroy() { startup_->destroy(); }
+void CRFV520View::firstUpdate() {
+    startup_->firstUpdate();
+}
+void CRFV520View::destroy() {
+    startup_->destroy();
+}
 
 void CRFV520View::onEditCommitted(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
@@ -67,14 +74,26 @@ void CRFV520View::onTimer(int id) {
     if (id == static_cast<int>(ViewTimer::Startup)) startup_->onStartupTimer();
 }
 
-void CRFV520View::onCursorChanged(int, double, double, bool) { refreshMarkerReadouts(); }
+void CRFV520View::onCursorChanged(int, double, double, bool) {
+    refreshMarkerReadouts();
+}
 
-bool CRFV520View::menuEnabled(int id) const { return menuHandlers_.count(id) != 0; }
-bool CRFV520View::controlHandled(int id) const { return controlHandlers_.count(id) != 0; }
+bool CRFV520View::menuEnabled(int id) const {
+    return menuHandlers_.count(id) != 0;
+}
+bool CRFV520View::controlHandled(int id) const {
+    return controlHandlers_.count(id) != 0;
+}
 
-void CRFV520View::readAllSettings() { transfer_->readAllSettings(); }
-void CRFV520View::sendAllSettings() { transfer_->sendAllSettings(); }
-void CRFV520View::presetSettings() { startup_->presetSettings(); }
+void CRFV520View::readAllSettings() {
+    transfer_->readAllSettings();
+}
+void CRFV520View::sendAllSettings() {
+    transfer_->sendAllSettings();
+}
+void CRFV520View::presetSettings() {
+    startup_->presetSettings();
+}
 void CRFV520View::readWriteSettingsFile(int direction) {
     startup_->readWriteSettingsFile(direction);
 }
@@ -96,11 +115,19 @@ void CRFV520View::plotAcquiredTrace() {
 }
 
 void CRFV520View::applyTraceSelection() {}
-void CRFV520View::plotTrace(int k) { plotter_->plotTrace(k); }
+void CRFV520View::plotTrace(int k) {
+    plotter_->plotTrace(k);
+}
 
-void CRFV520View::startExchange() { transfer_->startExchange(); }
-void CRFV520View::applyDisplayColours() { rfv::applyDisplayColours(ctx_.graph, ctx_.options); }
-void CRFV520View::applyModelLists() { rfv::applyModelLists(ctx_); }
+void CRFV520View::startExchange() {
+    transfer_->startExchange();
+}
+void CRFV520View::applyDisplayColours() {
+    rfv::applyDisplayColours(ctx_.graph, ctx_.options);
+}
+void CRFV520View::applyModelLists() {
+    rfv::applyModelLists(ctx_);
+}
 void CRFV520View::pauseCapture() {}
 void CRFV520View::resumeCapture() {}
 void CRFV520View::restartAcquisitionTimer() {}

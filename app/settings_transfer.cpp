@@ -31,12 +31,15 @@ std::string fixed1(double v) {
     return buf;
 }
 
-std::string engineering(double v) { return formatEngineering(v, 4, kAutoPrefix).text; }
+std::string engineering(double v) {
+    return formatEngineering(v, 4, kAutoPrefix).text;
+}
 
 }  // namespace
 
 void SettingsTransfer::showCenterFrequency() {
-    ctx_.form.setText(CenterEdit, formatEngineering(ctx_.settings.centerFrequency, 4, kPrefixGiga).text);
+    ctx_.form.setText(CenterEdit,
+                      formatEngineering(ctx_.settings.centerFrequency, 4, kPrefixGiga).text);
 }
 
 void SettingsTransfer::showReferenceEdits() {
@@ -356,8 +359,12 @@ void SettingsTransfer::reopenAndTransfer(bool reading) {
     view_.resumeCapture();
 }
 
-void SettingsTransfer::onAllReading() { reopenAndTransfer(true); }
-void SettingsTransfer::onAllSetting() { reopenAndTransfer(false); }
+void SettingsTransfer::onAllReading() {
+    reopenAndTransfer(true);
+}
+void SettingsTransfer::onAllSetting() {
+    reopenAndTransfer(false);
+}
 
 void SettingsTransfer::onPreset() {
     if (refuseInSmallLayout()) return;

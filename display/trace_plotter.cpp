@@ -12,7 +12,9 @@ namespace {
 constexpr int kLevelSlots = 1004;
 constexpr int kDisplayPoints = 1000;
 
-int clampZoom(int z) { return std::clamp(z, 0, 3); }
+int clampZoom(int z) {
+    return std::clamp(z, 0, 3);
+}
 }  // namespace
 
 TracePlotter::TracePlotter(TraceSet& traces, LiveRecord& live, GraphControl& graph,
@@ -104,7 +106,8 @@ void TracePlotter::plotTrace(int k) {
 
     std::vector<double> levels(kLevelSlots, 0.0);
     if (points == 1001) {
-        for (int i = 0; i <= kDisplayPoints; ++i) levels[static_cast<std::size_t>(i)] = levelOfCount(source[i]);
+        for (int i = 0; i <= kDisplayPoints; ++i)
+            levels[static_cast<std::size_t>(i)] = levelOfCount(source[i]);
     } else {
         for (int j = 0; j <= 250; ++j) {
             double level = levelOfCount(source[j]);
