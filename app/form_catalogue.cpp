@@ -174,7 +174,18 @@ bool startsEnabled(ControlKind kind) {
     return false;
 }
 
+constexpr int kRadioGroups[][2] = {
+    {Marker1Radio, Marker2Radio},
+    {PeakNormalRadio, PeakZoneRadio},
+};
+
 }  // namespace
+
+std::vector<int> radioGroup(int id) {
+    for (const auto& group : kRadioGroups)
+        if (group[0] == id || group[1] == id) return {group[0], group[1]};
+    return {};
+}
 
 void buildMainForm(FormModel& form) {
     for (const Entry& e : kControls) {
