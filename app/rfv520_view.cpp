@@ -45,33 +45,58 @@ void CRFV520View::buildMenuTable() {
     };
 }
 
+// Input controls whose behaviour is later work stay disabled, whatever the
+// transfers and the preset set for them.
+void CRFV520View::holdUnbuiltControlsDisabled() {
+    for (const auto& [id, c] : ctx_.form.controls()) {
+        switch (c.kind) {
+            case ControlKind::Graph:
+            case ControlKind::StaticText:
+            case ControlKind::GroupBox:
+            case ControlKind::Frame:
+            case ControlKind::ReadOnlyEdit:
+                continue;
+            default:
+                break;
+        }
+        if (c.enabled && !controlHandled(id)) ctx_.form.setEnabled(id, false);
+    }
+}
+
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
+    holdUnbuiltControlsDisabled();
 }
 void CRFV520View::destroy() {
     startup_->destroy();
 }
 
-void CRFV520View::onEditCommitted(int id) {
+void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
+}
+void CRFV520View::onEditCommitted(int id) {
+    routeControl(id);
 }
 void CRFV520View::onListSelected(int id) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onClicked(int id) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onScroll(int id, ScrollAction, int) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onSize(int, int) {}
 
 void CRFV520View::onMenu(int id) {
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
 }
 
 void CRFV520View::onTimer(int id) {
     if (id == static_cast<int>(ViewTimer::Startup)) startup_->onStartupTimer();
+    holdUnbuiltControlsDisabled();
 }
 
 void CRFV520View::onCursorChanged(int, double, double, bool) {

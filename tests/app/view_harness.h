@@ -111,10 +111,16 @@ private:
     ViewContext& ctx_;
 };
 
-// A view whose not-yet-built operations count their calls.
+// A view whose not-yet-built operations count their calls, and whose
+// controls all count as handled so tests see the enabled states the
+// operations set.
 class CountingView : public CRFV520View {
 public:
     using CRFV520View::CRFV520View;
+    bool controlHandled(int id) const override {
+        return allControlsHandled || CRFV520View::controlHandled(id);
+    }
+    bool allControlsHandled = true;
     void refreshMarkerReadouts() override { ++markerRefreshes; }
     void placeChannelPowerCursors() override { ++cpCursorPlacements; }
     int markerRefreshes = 0;

@@ -1,7 +1,9 @@
 // The form and graph models as the view drives them.
 #include <gtest/gtest.h>
 
+#include "app/command_numbers.h"
 #include "app/control_ids.h"
+#include "app/menu_ids.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -34,4 +36,21 @@ TEST(ViewModels, DraggedCursorReadsPlotOneAndRefreshesMarkers) {
     h.ctx.graph.userDragCursor(2, 400, true);
     EXPECT_EQ(h.view.markerRefreshes, before + 1);
     EXPECT_DOUBLE_EQ(h.ctx.graph.cursorY(2), -40);
+}
+
+TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
+    ViewHarness h;
+    h.view.allControlsHandled = false;
+    h.port.attached = true;
+    h.sender.script[cmd::QueryCalculation] = [](ViewContext& c) {
+        c.settings.calculation = 1;  // MaxHold enables the Number list
+        return 1;
+    };
+    h.view.firstUpdate();
+    // The start-up enables these for their settings; they have no handler yet.
+    for (int id : {CenterEdit, NumberList, PeakButton, SpanList})
+        EXPECT_FALSE(h.ctx.form.enabled(id)) << id;
+    EXPECT_TRUE(h.ctx.form.enabled(AttenuatorEdit)) << "read-only texts are shown enabled";
+    h.view.onMenu(Preset);
+    EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
 }
