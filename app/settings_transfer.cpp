@@ -80,7 +80,9 @@ void SettingsTransfer::showPeakSearchMode() {
 
 void SettingsTransfer::showUpDowns() {
     const AnalyzerSettings& s = ctx_.settings;
+    // The reference edit is the up-down button's buddy and shows its position.
     ctx_.form.setPosition(ReferenceUpDown, roundedReference(s));
+    ctx_.form.setText(ReferenceEdit, formatInteger(roundedReference(s), 0));
     ctx_.form.setPosition(OffsetUpDown, static_cast<int>(s.referenceOffset * 10 + 500));
     ctx_.form.setText(OffsetEdit, formatEngineering(s.referenceOffset, 1, kPrefixNone).text);
 }

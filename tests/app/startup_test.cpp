@@ -53,6 +53,8 @@ TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     EXPECT_FALSE(f.enabled(NumberList));
     EXPECT_EQ(f.text(AttenuatorEdit), "16");      // -20 dBm: L + 36
     EXPECT_EQ(f.position(ReferenceUpDown), -18);  // -17.5 rounds away from zero
+    EXPECT_EQ(f.text(ReferenceEdit), "-18");
+    EXPECT_EQ(f.text(OffsetEdit), "2.5");
     EXPECT_EQ(f.position(OffsetUpDown), 525);
     EXPECT_EQ(f.checked(Marker1Radio), 1);
     EXPECT_TRUE(h.ctx.menu.checked(DetailedTrace));
