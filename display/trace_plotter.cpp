@@ -12,6 +12,9 @@ namespace {
 constexpr int kLevelSlots = 1004;
 constexpr int kDisplayPoints = 1000;
 
+// Steps of a 251-point trace and a 1001-point copy both stay inside the record.
+static_assert(sizeof(LiveRecord::recordPoints) >= kTracePointCapacity);
+
 int clampZoom(int z) {
     return std::clamp(z, 0, 3);
 }
