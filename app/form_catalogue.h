@@ -1,0 +1,19 @@
+#pragma once
+// Every control of the main form (dialog 101) as the resource creates it:
+// kind, caption, initial list items, accessible name and the starting
+// enabled and visible state.
+#include <vector>
+
+#include "model/form_model.h"
+
+namespace rfv {
+
+// Adds the controls of the main form to an empty model. Controls whose
+// handlers are not wired yet start disabled; the view enables what it handles.
+void buildMainForm(FormModel& form);
+
+// The radio buttons of the group that `id` belongs to, `id` included; a click
+// checks one and clears the others. Empty for a control that is no radio.
+std::vector<int> radioGroup(int id);
+
+}  // namespace rfv

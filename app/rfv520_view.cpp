@@ -1,0 +1,161 @@
+#include "app/rfv520_view.h"
+
+#include <type_traits>
+
+#include "app/form_catalogue.h"
+#include "app/menu_ids.h"
+#include "app/panel_lists.h"
+#include "app/settings_transfer.h"
+#include "app/startup_sequence.h"
+#include "display/trace_plotter.h"
+
+namespace rfv {
+
+namespace {
+constexpr int kPeakZone = 1;
+// The plotter keeps a reference to the context's conversion; a different type
+// would bind it to a temporary.
+static_assert(std::is_same_v<ReferenceConversion, TracePlotter::Reference>);
+}  // namespace
+
+CRFV520View::CRFV520View(const ViewSeams& seams)
+    : ctx_(seams),
+      plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
+                                              ctx_.settings, ctx_.display.zoom,
+                                              ctx_.referenceForSettings)),
+      transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
+      startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
+    buildMainForm(ctx_.form);
+    ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
+        onCursorChanged(cursor, x, y, tracking);
+    });
+    buildMenuTable();
+}
+
+CRFV520View::~CRFV520View() {
+    ctx_.graph.setCursorChangedHandler({});
+}
+
+void CRFV520View::buildMenuTable() {
+    menuHandlers_ = {
+        {AllReading, [this] { transfer_->onAllReading(); }},
+        {AllSetting, [this] { transfer_->onAllSetting(); }},
+        {Preset, [this] { transfer_->onPreset(); }},
+        {Exit, [this] { ctx_.mainWindow.requestClose(); }},
+    };
+}
+
+// Input controls whose behaviour is later work stay disabled, whatever the
+// transfers and the preset set for them.
+void CRFV520View::holdUnbuiltControlsDisabled() {
+    for (const auto& [id, c] : ctx_.form.controls()) {
+        switch (c.kind) {
+            case ControlKind::Graph:
+            case ControlKind::StaticText:
+            case ControlKind::GroupBox:
+            case ControlKind::Frame:
+            case ControlKind::ReadOnlyEdit:
+                continue;
+            default:
+                break;
+        }
+        if (c.enabled && !controlHandled(id)) ctx_.form.setEnabled(id, false);
+    }
+}
+
+void CRFV520View::firstUpdate() {
+    startup_->firstUpdate();
+    holdUnbuiltControlsDisabled();
+}
+void CRFV520View::destroy() {
+    startup_->destroy();
+}
+
+void CRFV520View::routeControl(int id) {
+    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
+}
+void CRFV520View::onEditCommitted(int id) {
+    routeControl(id);
+}
+void CRFV520View::onListSelected(int id) {
+    routeControl(id);
+}
+void CRFV520View::onClicked(int id) {
+    routeControl(id);
+}
+void CRFV520View::onScroll(int id, ScrollAction, int) {
+    routeControl(id);
+}
+void CRFV520View::onSize(int, int) {}
+
+void CRFV520View::onMenu(int id) {
+    if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
+}
+
+void CRFV520View::onTimer(int id) {
+    if (id == static_cast<int>(ViewTimer::Startup)) startup_->onStartupTimer();
+    holdUnbuiltControlsDisabled();
+}
+
+void CRFV520View::onCursorChanged(int, double, double, bool) {
+    refreshMarkerReadouts();
+}
+
+bool CRFV520View::menuEnabled(int id) const {
+    return menuHandlers_.count(id) != 0;
+}
+bool CRFV520View::controlHandled(int id) const {
+    return controlHandlers_.count(id) != 0;
+}
+
+void CRFV520View::readAllSettings() {
+    transfer_->readAllSettings();
+}
+void CRFV520View::sendAllSettings() {
+    transfer_->sendAllSettings();
+}
+void CRFV520View::presetSettings() {
+    startup_->presetSettings();
+}
+void CRFV520View::readWriteSettingsFile(int direction) {
+    startup_->readWriteSettingsFile(direction);
+}
+void CRFV520View::refreshMeasurementPanel() {}
+void CRFV520View::placeChannelPowerCursors() {}
+void CRFV520View::placeAdjacentChannelCursors() {}
+void CRFV520View::placeOccupiedBandwidthCursors() {}
+void CRFV520View::placePeakZoneCursors() {}
+void CRFV520View::refreshMarkerReadouts() {}
+void CRFV520View::showTraceUnits() {}
+void CRFV520View::showSettingUnits() {}
+void CRFV520View::acquireTrace() {}
+void CRFV520View::refreshEdgeLabels() {}
+
+void CRFV520View::plotAcquiredTrace() {
+    plotter_->storeAcquiredTrace();
+    for (int k = 0; k <= kStoredTraces; ++k) plotTrace(k);
+    if (ctx_.settings.peakSearchMode == kPeakZone) placePeakZoneCursors();
+}
+
+void CRFV520View::applyTraceSelection() {}
+void CRFV520View::plotTrace(int k) {
+    plotter_->plotTrace(k);
+}
+
+void CRFV520View::startExchange() {
+    transfer_->startExchange();
+}
+void CRFV520View::applyDisplayColours() {
+    rfv::applyDisplayColours(ctx_.graph, ctx_.options);
+}
+void CRFV520View::applyModelLists() {
+    rfv::applyModelLists(ctx_);
+}
+void CRFV520View::pauseCapture() {}
+void CRFV520View::resumeCapture() {}
+void CRFV520View::restartAcquisitionTimer() {}
+void CRFV520View::updateFieldStrengthCorrection() {}
+
+}  // namespace rfv

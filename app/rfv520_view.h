@@ -1,0 +1,91 @@
+#pragma once
+// The main form's behaviour: owns the shared context and the subsystem parts,
+// and routes control, menu, timer, scroll, size and cursor events to them.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/view_context.h"
+
+namespace rfv {
+
+class TracePlotter;
+class SettingsTransfer;
+class StartupSequence;
+
+enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
+
+class CRFV520View {
+public:
+    explicit CRFV520View(const ViewSeams& seams);
+    virtual ~CRFV520View();
+    CRFV520View(const CRFV520View&) = delete;
+    CRFV520View& operator=(const CRFV520View&) = delete;
+
+    ViewContext& context() { return ctx_; }
+    const ViewContext& context() const { return ctx_; }
+
+    // Life cycle, called by the frame.
+    void firstUpdate();
+    void destroy();
+
+    // User events from the desktop (the models already hold the new value).
+    void onEditCommitted(int id);
+    void onListSelected(int id);
+    void onClicked(int id);
+    void onScroll(int id, ScrollAction action, int position);
+    void onSize(int width, int height);
+    void onMenu(int id);
+    void onTimer(int id);
+    void onCursorChanged(int cursor, double x, double y, bool tracking);
+
+    // Whether the menu command has behaviour yet; the desktop disables it when not.
+    bool menuEnabled(int id) const;
+    // Whether the control's user events have a handler yet. A control without
+    // one is kept disabled whatever the operations set.
+    virtual bool controlHandled(int id) const;
+
+    // Own overridable operations, in their fixed order.
+    virtual void readAllSettings();
+    virtual void sendAllSettings();
+    virtual void presetSettings();
+    virtual void readWriteSettingsFile(int direction);
+    virtual void refreshMeasurementPanel();
+    virtual void placeChannelPowerCursors();
+    virtual void placeAdjacentChannelCursors();
+    virtual void placeOccupiedBandwidthCursors();
+    virtual void placePeakZoneCursors();
+    virtual void refreshMarkerReadouts();
+    virtual void showTraceUnits();
+    virtual void showSettingUnits();
+    virtual void acquireTrace();
+    virtual void refreshEdgeLabels();
+    virtual void plotAcquiredTrace();
+    virtual void applyTraceSelection();
+    virtual void plotTrace(int k);
+
+    // Further operations other parts call. Those of later work do nothing yet.
+    void startExchange();
+    void applyDisplayColours();
+    void applyModelLists();
+    virtual void pauseCapture();
+    virtual void resumeCapture();
+    virtual void restartAcquisitionTimer();
+    // Recomputes the antenna-factor or probe correction of the EF or MF mode.
+    virtual void updateFieldStrengthCorrection();
+
+private:
+    using Handler = std::function<void()>;
+    void buildMenuTable();
+    void holdUnbuiltControlsDisabled();
+    void routeControl(int id);
+
+    ViewContext ctx_;
+    std::unique_ptr<TracePlotter> plotter_;
+    std::unique_ptr<SettingsTransfer> transfer_;
+    std::unique_ptr<StartupSequence> startup_;
+    std::map<int, Handler> menuHandlers_;
+    std::map<int, Handler> controlHandlers_;
+};
+
+}  // namespace rfv

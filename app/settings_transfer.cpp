@@ -1,0 +1,413 @@
+#include "app/settings_transfer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/command_numbers.h"
+#include "app/control_ids.h"
+#include "app/menu_ids.h"
+#include "app/panel_lists.h"
+#include "app/rfv520_view.h"
+#include "app/view_context.h"
+#include "model/number_text.h"
+
+namespace rfv {
+
+namespace {
+
+constexpr int kPrefixNone = 0;
+constexpr int kPrefixGiga = 3;
+constexpr int kPortSettleMs = 200;
+constexpr int kQueryPauseMs = 20;
+
+enum Mode : int { ModeOff = 0, ModeCp = 1, ModeAcp = 2, ModeObw = 3, ModeEf = 4, ModeMf = 5 };
+enum Calc : int { CalcMax = 1, CalcMin = 2, CalcAverage = 3 };
+constexpr int kPeakZone = 1;
+
+std::string fixed1(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string engineering(double v) {
+    return formatEngineering(v, 4, kAutoPrefix).text;
+}
+
+}  // namespace
+
+void SettingsTransfer::showCenterFrequency() {
+    ctx_.form.setText(CenterEdit,
+                      formatEngineering(ctx_.settings.centerFrequency, 4, kPrefixGiga).text);
+}
+
+void SettingsTransfer::showReferenceEdits() {
+    const AnalyzerSettings& s = ctx_.settings;
+    ctx_.form.setText(ReferenceEdit, formatInteger(roundedReference(s), 0));
+    ctx_.form.setText(OffsetEdit, fixed1(s.referenceOffset));
+    ctx_.form.setText(AttenuatorEdit, attenuatorText(s.referenceLevel));
+}
+
+void SettingsTransfer::showBandEdits() {
+    const AnalyzerSettings& s = ctx_.settings;
+    FormModel& f = ctx_.form;
+    if (s.measurementMode == ModeAcp) {
+        f.setText(BandCenterEdit, engineering(s.acpAdjOffset));
+        f.setText(BandWidthEdit, engineering(s.acpAdjBandwidth));
+    } else {
+        f.setText(BandCenterEdit, engineering(s.cpCenterFrequency));
+        f.setText(BandWidthEdit, engineering(s.cpZoneWidth));
+    }
+    f.setText(RatioEdit, fixed1(s.obwRatio));
+    f.setText(XdbDownEdit, fixed1(s.obwDown));
+    f.setText(ReferenceCenterEdit, engineering(s.acpReferenceCenter));
+    f.setText(ReferenceWidthEdit, engineering(s.acpReferenceBandwidth));
+}
+
+void SettingsTransfer::showPeakSearchMode() {
+    const bool zone = ctx_.settings.peakSearchMode == kPeakZone;
+    FormModel& f = ctx_.form;
+    f.setChecked(PeakNormalRadio, zone ? 0 : 1);
+    f.setChecked(PeakZoneRadio, zone ? 1 : 0);
+    ctx_.graph.setCursorVisible(3, zone);
+    ctx_.graph.setCursorVisible(4, zone);
+    f.setEnabled(PeakButton, !zone);
+    f.setEnabled(NextPeakButton, !zone);
+    f.setEnabled(ZoneCenterEdit, zone);
+    f.setEnabled(ZoneWidthEdit, zone);
+}
+
+void SettingsTransfer::showUpDowns() {
+    const AnalyzerSettings& s = ctx_.settings;
+    // The reference edit is the up-down button's buddy and shows its position.
+    ctx_.form.setPosition(ReferenceUpDown, roundedReference(s));
+    ctx_.form.setText(ReferenceEdit, formatInteger(roundedReference(s), 0));
+    ctx_.form.setPosition(OffsetUpDown, static_cast<int>(s.referenceOffset * 10 + 500));
+    ctx_.form.setText(OffsetEdit, formatEngineering(s.referenceOffset, 1, kPrefixNone).text);
+}
+
+// What follows a transfer on the graph and the measurement panel.
+void SettingsTransfer::displaySteps() {
+    AnalyzerSettings& s = ctx_.settings;
+    view_.refreshMeasurementPanel();
+    switch (s.measurementMode) {
+        case ModeCp:
+            view_.placeChannelPowerCursors();
+            break;
+        case ModeAcp:
+            view_.placeAdjacentChannelCursors();
+            break;
+        case ModeObw:
+            ctx_.sendCommand(cmd::MeasurementResult);
+            view_.placeOccupiedBandwidthCursors();
+            break;
+        case ModeEf:
+        case ModeMf:
+            view_.updateFieldStrengthCorrection();
+            view_.showSettingUnits();
+            break;
+        default:
+            break;
+    }
+    if (s.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
+}
+
+void SettingsTransfer::readAllSettings() {
+    AnalyzerSettings& s = ctx_.settings;
+    FormModel& f = ctx_.form;
+    ctx_.linkState.connected = ctx_.link.probeInstrument();
+
+    if (!ctx_.linkState.connected) {
+        // Nothing answers: the form shows the PC's own values.
+        showCenterFrequency();
+        f.select(SpanList, s.span);
+        view_.refreshEdgeLabels();
+        showReferenceEdits();
+        s.measurementMode = ModeOff;
+        showBandEdits();
+        f.select(CalculationList, s.calculation);
+        f.select(ScaleList, s.scale);
+        applySweepTimeListRule(f, s, ctx_.options);
+        f.select(DetectionList, s.detection);
+        f.select(MarkerModeList, s.markerMode);
+        f.setText(ZoneCenterEdit, engineering(s.peakZoneCenter));
+        f.setText(ZoneWidthEdit, engineering(s.peakZoneWidth));
+        f.setText(Marker2FrequencyEdit, "0");
+        f.setText(Marker1FrequencyEdit, "0");
+        applyNumberListRule(f, s);
+        return;
+    }
+
+    ctx_.sendCommand(cmd::Model);
+    ctx_.sendCommand(cmd::QueryFrequency);
+    showCenterFrequency();
+    ctx_.sendCommand(cmd::QuerySpan);
+    f.select(SpanList, s.span);
+    view_.refreshEdgeLabels();
+    ctx_.sendCommand(cmd::QueryReference);
+    ctx_.sendCommand(cmd::QueryOffset);
+    showReferenceEdits();
+    ctx_.sendCommand(cmd::QueryUnit);
+    f.select(UnitList, s.referenceUnit);
+    ctx_.sendCommand(cmd::QueryConversion);
+    ctx_.sendCommand(cmd::QueryRbw);
+    f.select(RbwList, s.rbw);
+    ctx_.sendCommand(cmd::QueryVbw);
+    f.select(VbwList, s.vbw);
+    ctx_.sendCommand(cmd::QueryMeasurement);
+    view_.showSettingUnits();
+    for (int q = cmd::QueryCpMode; q <= cmd::QueryProbe; ++q) ctx_.sendCommand(q);
+    showBandEdits();
+    ctx_.sendCommand(cmd::QueryCalculation);
+    f.select(CalculationList, s.calculation);
+    ctx_.sendCommand(cmd::QueryScale);
+    f.select(ScaleList, s.scale);
+    ctx_.sendCommand(cmd::QuerySweep);
+    applySweepTimeListRule(f, s, ctx_.options);
+    ctx_.sendCommand(cmd::QueryDetection);
+    f.select(DetectionList, s.detection);
+    ctx_.sendCommand(cmd::QueryMarkerMode);
+    f.select(MarkerModeList, s.markerMode);
+    ctx_.clock.sleepMs(kQueryPauseMs);
+    ctx_.sendCommand(cmd::QueryPeak);
+    showPeakSearchMode();
+    ctx_.sendCommand(cmd::QueryPeakZoneCenter);
+    f.setText(ZoneCenterEdit, engineering(s.peakZoneCenter));
+    ctx_.clock.sleepMs(kQueryPauseMs);
+    ctx_.sendCommand(cmd::QueryPeakZoneWidth);
+    f.setText(ZoneWidthEdit, engineering(s.peakZoneWidth));
+    ctx_.clock.sleepMs(kQueryPauseMs);
+    ctx_.sendCommand(cmd::Version);
+    f.setText(Marker2FrequencyEdit, "0");
+    f.setText(Marker1FrequencyEdit, "0");
+    ctx_.sendCommand(cmd::QueryImpedance);
+    f.select(ImpedanceList, s.impedance);
+    ctx_.sendCommand(cmd::QueryRemote);
+    ctx_.menu.setChecked(Remote, ctx_.options.remote == 1);
+    switch (s.calculation) {
+        case CalcMax:
+            ctx_.sendCommand(cmd::QueryMaxHoldCount);
+            break;
+        case CalcMin:
+            ctx_.sendCommand(cmd::QueryMinHoldCount);
+            break;
+        case CalcAverage:
+            ctx_.sendCommand(cmd::QueryAverageCount);
+            break;
+        default:
+            break;
+    }
+    applyNumberListRule(f, s);
+    ctx_.sendCommand(cmd::QuerySpurious);
+    ctx_.menu.setChecked(SpuriousFree, s.spurious == 1);
+    // The PC's bandwidths and sweep time go back as fixed values.
+    ctx_.sendCommand(cmd::Rbw);
+    f.setChecked(RbwAutoCheck, 0);
+    ctx_.sendCommand(cmd::Vbw);
+    f.setChecked(VbwAutoCheck, 0);
+    ctx_.sendCommand(cmd::Sweep);
+    f.setChecked(SweepAutoCheck, 0);
+    displaySteps();
+}
+
+void SettingsTransfer::sendAllSettings() {
+    AnalyzerSettings& s = ctx_.settings;
+    for (int c : {cmd::Frequency, cmd::Span, cmd::Reference, cmd::Unit, cmd::Rbw, cmd::Vbw,
+                  cmd::Impedance, cmd::Offset})
+        ctx_.sendCommand(c);
+    for (int c = cmd::Calculation; c <= cmd::Detection; ++c) ctx_.sendCommand(c);
+    for (int c = cmd::MarkerMode; c <= cmd::Conversion; ++c) ctx_.sendCommand(c);
+    ctx_.sendCommand(cmd::Remote);
+    ctx_.sendCommand(cmd::Spurious);
+
+    if (s.measurementMode != ModeOff) {
+        // The instrument takes a new function only from OFF.
+        int mode = s.measurementMode;
+        s.measurementMode = ModeOff;
+        ctx_.sendCommand(cmd::Measurement);
+        s.measurementMode = mode;
+    }
+    ctx_.sendCommand(cmd::Measurement);
+    switch (s.measurementMode) {
+        case ModeCp:
+            for (int c = cmd::CpMode; c <= cmd::CpWidth; ++c) ctx_.sendCommand(c);
+            break;
+        case ModeAcp:
+            for (int c = cmd::AcpMode; c <= cmd::AcpReferenceBandwidth; ++c) ctx_.sendCommand(c);
+            break;
+        case ModeObw:
+            for (int c = cmd::ObwMode; c <= cmd::ObwDown; ++c) ctx_.sendCommand(c);
+            break;
+        case ModeEf:
+            ctx_.sendCommand(cmd::Antenna);
+            break;
+        case ModeMf:
+            ctx_.sendCommand(cmd::Probe);
+            break;
+        default:
+            break;
+    }
+    displaySteps();
+}
+
+void SettingsTransfer::startExchange() {
+    AnalyzerSettings& s = ctx_.settings;
+    AppOptions& o = ctx_.options;
+    FormModel& f = ctx_.form;
+    LinkState& l = ctx_.linkState;
+
+    ctx_.link.setReadTimeouts(TimeoutMode::Short);
+    l.connected = ctx_.link.probeInstrument();
+    if (!l.connected) l.connected = ctx_.link.probeInstrument();
+
+    if (o.startSetup == 1 || !l.connected) {
+        view_.refreshMeasurementPanel();
+        showCenterFrequency();
+        view_.refreshEdgeLabels();
+        f.select(SpanList, s.span);
+        f.setText(AttenuatorEdit, attenuatorText(s.referenceLevel));
+        f.select(RbwList, s.rbw);
+        f.select(VbwList, s.vbw);
+        f.select(CalculationList, s.calculation);
+        applyNumberListRule(f, s);
+
+        f.select(ScaleList, s.scale);
+        f.select(SweepTimeList, s.sweepTime);
+        f.select(DetectionList, s.detection);
+        f.select(UnitList, s.referenceUnit);
+        f.select(MarkerModeList, s.markerMode);
+
+        s.measurementMode = ModeOff;
+        showBandEdits();
+        f.setEnabled(NumberList, false);
+
+        f.setText(Marker2LevelEdit, "0");
+        f.setText(Marker1LevelEdit, "0");
+        f.setText(ZoneWidthEdit, "0");
+        f.setText(ZoneCenterEdit, "0");
+        f.setChecked(Marker1Radio, 1);
+        f.select(XZoomList, 0);
+        f.select(YZoomList, 0);
+        ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
+        ctx_.menu.setChecked(Remote, o.remote == 1);
+        f.select(ImpedanceList, s.impedance);
+
+        showUpDowns();
+
+        if (l.connected) {
+            view_.sendAllSettings();
+            ctx_.sendCommand(cmd::Version);
+        }
+        view_.showTraceUnits();
+    } else {
+        ctx_.link.setReadTimeouts(TimeoutMode::Normal);
+        view_.readAllSettings();
+        view_.refreshMeasurementPanel();
+        f.setText(Marker1LevelEdit, "0");
+        f.setText(Marker2LevelEdit, "0");
+        f.setChecked(Marker1Radio, 1);
+        f.select(XZoomList, 0);
+        f.select(YZoomList, 0);
+        ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
+        f.select(ImpedanceList, s.impedance);
+        showUpDowns();
+        view_.showSettingUnits();
+    }
+
+    view_.applyDisplayColours();
+
+    ctx_.menu.setChecked(MarkerDisplayBoth, true);
+    // A flat line at the bottom edge until the first capture.
+    auto active = static_cast<std::size_t>(ctx_.traces.activeTrace);
+    if (active >= 1 && active <= static_cast<std::size_t>(kStoredTraces)) {
+        ctx_.traces.traceKind[active] = 1;
+        view_.plotAcquiredTrace();
+        ctx_.traces.traceKind[active] = kEmptyTraceKind;
+    }
+    view_.refreshMarkerReadouts();
+    view_.applyModelLists();
+
+    if (ctx_.display.settingsFileAvailable == 1) {
+        if (!l.connected) ctx_.showConnectionError();
+        ctx_.link.setReadTimeouts(TimeoutMode::Short);
+        ctx_.timers.start(static_cast<int>(ViewTimer::Startup), 1);
+    }
+    ctx_.mainWindow.place(Rect{0, 0, 978, 748});
+}
+
+bool SettingsTransfer::refuseInSmallLayout() {
+    if (!ctx_.display.smallLayout) return false;
+    ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
+                            MessageIcon::Warning);
+    return true;
+}
+
+void SettingsTransfer::reopenAndTransfer(bool reading) {
+    if (refuseInSmallLayout()) return;
+    view_.pauseCapture();
+    ctx_.link.closePort();
+    ctx_.link.busyWait(kPortSettleMs);
+    ctx_.link.openPort();
+    ctx_.link.busyWait(kPortSettleMs);
+    ctx_.linkState.connected = ctx_.link.probeInstrument();
+    if (ctx_.linkState.connected) {
+        ctx_.link.setReadTimeouts(TimeoutMode::Normal);
+        if (reading)
+            view_.readAllSettings();
+        else
+            view_.sendAllSettings();
+    }
+    view_.resumeCapture();
+}
+
+void SettingsTransfer::onAllReading() {
+    reopenAndTransfer(true);
+}
+void SettingsTransfer::onAllSetting() {
+    reopenAndTransfer(false);
+}
+
+void SettingsTransfer::onPreset() {
+    if (refuseInSmallLayout()) return;
+    AnalyzerSettings& s = ctx_.settings;
+    FormModel& f = ctx_.form;
+    const int model = ctx_.options.model;
+    const int remote = ctx_.options.remote;
+    view_.pauseCapture();
+    ctx_.sendCommand(cmd::Preset);
+
+    view_.presetSettings();
+    view_.showSettingUnits();
+
+    f.setEnabled(CenterEdit, true);
+    showCenterFrequency();
+    f.select(SpanList, s.span);
+    f.setText(ReferenceEdit, "10");
+    f.setText(OffsetEdit, "0.0");
+    f.setText(AttenuatorEdit, "25");
+
+    f.select(RbwList, s.rbw);
+    f.select(VbwList, s.vbw);
+    f.select(CalculationList, s.calculation);
+    f.select(ScaleList, s.scale);
+    // The sweep-time list may lack "10ms" from a FULL span before the preset.
+    applySweepTimeListRule(f, s, ctx_.options);
+    f.select(DetectionList, s.detection);
+    f.select(MarkerModeList, s.markerMode);
+    applyNumberListRule(f, s);  // Normal after the preset: "**", disabled
+    ctx_.menu.setChecked(SpuriousFree, false);
+    f.setChecked(RbwAutoCheck, 1);
+    f.setChecked(VbwAutoCheck, 1);
+    f.setChecked(SweepAutoCheck, 1);
+    f.setChecked(HoldRunCheck, 0);
+    f.setText(HoldRunCheck, "Hold");
+    f.select(ImpedanceList, s.impedance);
+
+    view_.refreshMeasurementPanel();
+    ctx_.options.model = model;
+    ctx_.options.remote = remote;
+    view_.resumeCapture();
+}
+
+}  // namespace rfv

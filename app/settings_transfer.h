@@ -1,0 +1,37 @@
+#pragma once
+// The whole setting set between PC and instrument: All Reading, All Setting,
+// the start-up exchange and Preset, and how their results fill the form.
+
+namespace rfv {
+
+struct ViewContext;
+class CRFV520View;
+
+class SettingsTransfer {
+public:
+    SettingsTransfer(ViewContext& ctx, CRFV520View& view) : ctx_(ctx), view_(view) {}
+
+    void readAllSettings();
+    void sendAllSettings();
+    void startExchange();
+
+    // Menu commands All Reading, All Setting and Preset.
+    void onAllReading();
+    void onAllSetting();
+    void onPreset();
+
+private:
+    void reopenAndTransfer(bool reading);
+    bool refuseInSmallLayout();
+    void showCenterFrequency();
+    void showReferenceEdits();
+    void showBandEdits();
+    void showPeakSearchMode();
+    void showUpDowns();
+    void displaySteps();
+
+    ViewContext& ctx_;
+    CRFV520View& view_;
+};
+
+}  // namespace rfv

@@ -1,0 +1,91 @@
+#include "app/startup_sequence.h"
+
+#include <algorithm>
+
+#include "app/control_ids.h"
+#include "app/rfv520_view.h"
+#include "app/view_context.h"
+
+namespace rfv {
+
+namespace {
+constexpr int kPortSettleMs = 200;
+constexpr int kStartupTimerMs = 1;
+}  // namespace
+
+void StartupSequence::firstUpdate() {
+    view_.presetSettings();
+    view_.readWriteSettingsFile(0);
+    ctx_.link.openPort();
+    ctx_.link.busyWait(kPortSettleMs);
+    view_.startExchange();
+    ctx_.timers.start(static_cast<int>(ViewTimer::Startup), kStartupTimerMs);
+}
+
+void StartupSequence::onStartupTimer() {
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Startup));
+    ctx_.display.startPhase = false;
+    if (ctx_.display.settingsFileAvailable == 0) {
+        ctx_.dialogs.messageBox("A required file is not found.", "Starting error",
+                                MessageIcon::Error);
+        ctx_.mainWindow.requestClose();
+        return;
+    }
+    switch (ctx_.options.startWindowSize) {
+        case 1:
+            ctx_.mainWindow.setShowState(ShowState::Maximized);
+            break;
+        case 2:
+            ctx_.mainWindow.setShowState(ShowState::Minimized);
+            break;
+        default:
+            break;
+    }
+    view_.restartAcquisitionTimer();
+}
+
+void StartupSequence::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    // Both acquisition timers, so neither fires into a closing view.
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Completion));
+    ctx_.link.closePort();
+    if (ctx_.display.settingsFileAvailable == 1) view_.readWriteSettingsFile(1);
+}
+
+void StartupSequence::readWriteSettingsFile(int direction) {
+    StoreResult r = direction == 0 ? ctx_.settingsStore.read(ctx_.settings, ctx_.options)
+                                   : ctx_.settingsStore.write(ctx_.settings, ctx_.options);
+    if (r == StoreResult::CannotOpen) ctx_.display.settingsFileAvailable = 0;
+}
+
+void StartupSequence::presetSettings() {
+    presetAnalyzerSettings(ctx_.settings);
+    presetAppOptions(ctx_.options);
+    presetLinkState(ctx_.linkState);
+
+    TraceSet& t = ctx_.traces;
+    presetTraceSet(t);
+    std::fill(std::begin(ctx_.liveTrace.recordPoints), std::end(ctx_.liveTrace.recordPoints),
+              std::uint8_t{0});
+    // The stored plots follow the preset traces: empty, only trace 1 shown.
+    for (int k = 1; k <= kStoredTraces; ++k) {
+        ctx_.graph.setPlotData(k + 1, {});
+        ctx_.graph.setPlotVisible(k + 1, t.traceViewed[static_cast<std::size_t>(k)]);
+    }
+    ctx_.form.select(ActiveTraceList, t.activeTrace - 1);
+
+    DisplayState& d = ctx_.display;
+    d.smallLayout = 0;
+    d.settingsFileAvailable = 1;
+    d.zoom = ZoomState{};
+    d.selectedMarker = 1;
+    d.memoryNumberMin = 0;
+    d.memoryNumberMax = 99;
+
+    ctx_.form.setRange(ReferenceUpDown, -123, 204);
+    ctx_.form.setRange(OffsetUpDown, 0, 1000);
+}
+
+}  // namespace rfv

@@ -1,0 +1,78 @@
+#pragma once
+// Everything the main view's parts share for the whole run: the records, the
+// form and graph models, and the seams to the desktop and the instrument.
+#include <functional>
+
+#include "app/command_sender.h"
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/menu_model.h"
+#include "app/settings_store.h"
+#include "app/timers.h"
+#include "display/graph_control.h"
+#include "display/live_trace.h"
+#include "display/trace_set.h"
+#include "display/zoom_state.h"
+#include "link/clock.h"
+#include "link/serial_link.h"
+#include "link/serial_port.h"
+#include "model/form_model.h"
+#include "model/settings.h"
+
+namespace rfv {
+
+// The outside world of the view; every reference must outlive the view.
+struct ViewSeams {
+    SerialPort& port;
+    Clock& clock;
+    Dialogs& dialogs;
+    Timers& timers;
+    MainWindow& mainWindow;
+    BusyCursor& busyCursor;
+    SettingsStore& settingsStore;
+};
+
+// Display and application state that the preset resets.
+struct DisplayState {
+    int smallLayout = 0;
+    int settingsFileAvailable = 1;
+    ZoomState zoom;
+    int selectedMarker = 1;
+    int memoryNumberMin = 0;
+    int memoryNumberMax = 99;
+    bool startPhase = true;  // window layout still starting up
+};
+
+// The reference level converted to the trace unit's top-edge level.
+using ReferenceConversion = std::function<double(int referenceLevel)>;
+
+// The seams are reached as the context's own members (ctx.timers, ctx.dialogs).
+struct ViewContext : ViewSeams {
+    explicit ViewContext(const ViewSeams& s) : ViewSeams(s), link(s.port, s.clock, options) {}
+    ViewContext(const ViewContext&) = delete;
+    ViewContext& operator=(const ViewContext&) = delete;
+
+    AnalyzerSettings settings;
+    AppOptions options;
+    LinkState linkState;
+    SerialLink link;  // after options: it keeps a reference to them
+    LiveRecord liveTrace;
+    TraceSet traces;
+    DisplayState display;
+    FormModel form;
+    GraphControl graph;
+    MenuModel menu;
+
+    // Set by whoever builds the command protocol on this context.
+    CommandSender* commands = nullptr;
+    // dBm: the reference level is the top edge. The level-units code replaces it.
+    ReferenceConversion referenceForSettings = [](int level) { return double(level); };
+
+    // 0 when no command layer is attached (nothing can be sent).
+    int sendCommand(int id) { return commands ? commands->sendCommand(id) : 0; }
+    void showConnectionError() {
+        if (commands) commands->showConnectionError();
+    }
+};
+
+}  // namespace rfv

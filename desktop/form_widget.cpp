@@ -1,0 +1,310 @@
+#include "desktop/form_widget.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/form_catalogue.h"
+#include "desktop/graph_widget.h"
+
+namespace rfv {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+
+// Check boxes drawn with the push-button look.
+bool pushLike(int id) { return id == HoldRunCheck || id == AutoTuneCheck; }
+
+ScrollAction toScrollAction(int sliderAction) {
+    switch (sliderAction) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollAction::LineUp;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollAction::LineDown;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollAction::PageUp;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollAction::PageDown;
+        case QAbstractSlider::SliderMove:
+            return ScrollAction::Track;
+        default:
+            return ScrollAction::Position;
+    }
+}
+
+// Group boxes and frames go under the controls they hold; larger ones first.
+int stackingOrder(const ControlState& c) {
+    if (c.kind == ControlKind::Frame) return 0;
+    if (c.kind == ControlKind::GroupBox) return 1;
+    return 2;
+}
+
+}  // namespace
+
+UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int delta : {+1, -1}) {
+        auto* b = new QToolButton(this);
+        b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setAccessibleName(delta > 0 ? "Up" : "Down");
+        // Auto-repeat sends released, clicked and pressed again while held down;
+        // only the last released comes with the button up.
+        connect(b, &QToolButton::pressed, this, [this, delta] { emit stepped(delta); });
+        connect(b, &QToolButton::released, this, [this, b] {
+            if (!b->isDown()) emit released();
+        });
+        layout->addWidget(b);
+    }
+}
+
+FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events, QWidget* parent)
+    : QWidget(parent), form_(form), events_(events) {
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+
+    std::vector<const ControlState*> order;
+    for (const auto& [id, c] : form_.controls()) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const ControlState* a, const ControlState* b) {
+        const int oa = stackingOrder(*a), ob = stackingOrder(*b);
+        if (oa != ob) return oa < ob;
+        return a->rect.w * a->rect.h > b->rect.w * b->rect.h;
+    });
+    for (const ControlState* c : order) {
+        QWidget* w = c->kind == ControlKind::Graph ? (graph_ = new GraphWidget(graph, this))
+                                                   : create(*c);
+        w->setObjectName(QString("control_%1").arg(c->id));
+        w->setAccessibleName(qs(c->accessibleName));
+        widgets_[c->id] = w;
+        reflectAll(c->id);
+    }
+    form_.setListener([this](int id, ControlChange what) { reflect(id, what); });
+}
+
+FormWidget::~FormWidget() { form_.setListener(nullptr); }
+
+QWidget* FormWidget::widgetFor(int id) const {
+    auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    events_.onSize(event->size().width(), event->size().height());
+}
+
+QWidget* FormWidget::create(const ControlState& c) {
+    const int id = c.id;
+    switch (c.kind) {
+        case ControlKind::Edit:
+        case ControlKind::ReadOnlyEdit: {
+            auto* e = new QLineEdit(this);
+            e->setReadOnly(c.kind == ControlKind::ReadOnlyEdit);
+            // The model follows the typing; Enter commits.
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, id](const QString& t) { form_.userText(id, ss(t)); });
+            connect(e, &QLineEdit::returnPressed, this, [this, id, e] {
+                if (e->isReadOnly()) return;
+                form_.userText(id, ss(e->text()));
+                events_.onEditCommitted(id);
+            });
+            return e;
+        }
+        case ControlKind::List: {
+            auto* b = new QComboBox(this);
+            b->setMaxVisibleItems(16);
+            connect(b, &QComboBox::activated, this, [this, id](int pos) {
+                form_.userSelect(id, pos);
+                events_.onListSelected(id);
+            });
+            return b;
+        }
+        case ControlKind::CheckBox: {
+            QAbstractButton* b = nullptr;
+            if (pushLike(id)) {
+                b = new QPushButton(this);
+                b->setCheckable(true);
+            } else {
+                b = new QCheckBox(this);
+            }
+            connect(b, &QAbstractButton::clicked, this, [this, id](bool on) {
+                form_.userChecked(id, on ? 1 : 0);
+                events_.onClicked(id);
+            });
+            return b;
+        }
+        case ControlKind::Radio: {
+            auto* r = new QRadioButton(this);
+            // Groups follow the form's own radio groups, not the widget tree.
+            r->setAutoExclusive(false);
+            connect(r, &QRadioButton::clicked, this, [this, id] { radioClicked(id); });
+            return r;
+        }
+        case ControlKind::Button: {
+            auto* b = new QPushButton(this);
+            connect(b, &QPushButton::clicked, this, [this, id] { events_.onClicked(id); });
+            return b;
+        }
+        case ControlKind::StaticText:
+            return new QLabel(this);
+        case ControlKind::GroupBox:
+            return new QGroupBox(this);
+        case ControlKind::Frame: {
+            // A layout frame of the form that draws nothing and takes no clicks.
+            auto* f = new QFrame(this);
+            f->setFrameShape(QFrame::NoFrame);
+            f->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return f;
+        }
+        case ControlKind::ScrollBar: {
+            auto* s = new QScrollBar(c.vertical ? Qt::Vertical : Qt::Horizontal, this);
+            connect(s, &QScrollBar::actionTriggered, this, [this, id, s](int action) {
+                if (action == QAbstractSlider::SliderNoAction) return;
+                const int pos = s->sliderPosition();
+                form_.userPosition(id, pos);
+                events_.onScroll(id, toScrollAction(action), pos);
+                if (action != QAbstractSlider::SliderMove)
+                    events_.onScroll(id, ScrollAction::End, pos);
+            });
+            connect(s, &QScrollBar::sliderReleased, this, [this, id, s] {
+                const int pos = s->sliderPosition();
+                form_.userPosition(id, pos);
+                events_.onScroll(id, ScrollAction::Position, pos);
+                events_.onScroll(id, ScrollAction::End, pos);
+            });
+            return s;
+        }
+        case ControlKind::UpDown: {
+            auto* u = new UpDownWidget(this);
+            connect(u, &UpDownWidget::stepped, this,
+                    [this, id](int delta) { upDownStep(id, delta); });
+            connect(u, &UpDownWidget::released, this,
+                    [this, id] { events_.onScroll(id, ScrollAction::End, form_.position(id)); });
+            return u;
+        }
+        case ControlKind::Progress:
+            return new QProgressBar(this);
+        case ControlKind::Graph:
+            break;
+    }
+    return new QWidget(this);
+}
+
+void FormWidget::radioClicked(int id) {
+    // A click checks the radio and clears the others of its group.
+    for (int other : radioGroup(id)) {
+        const int on = other == id ? 1 : 0;
+        form_.userChecked(other, on);
+        if (auto* r = qobject_cast<QRadioButton*>(widgetFor(other))) {
+            const QSignalBlocker block(r);
+            r->setChecked(on);
+        }
+    }
+    events_.onClicked(id);
+}
+
+void FormWidget::upDownStep(int id, int delta) {
+    const ControlState* c = form_.find(id);
+    if (!c || !c->enabled) return;
+    const int pos = std::clamp(c->position + delta, std::min(c->minimum, c->maximum),
+                               std::max(c->minimum, c->maximum));
+    if (pos == c->position) return;
+    form_.userPosition(id, pos);
+    events_.onScroll(id, ScrollAction::Position, pos);
+}
+
+void FormWidget::reflectAll(int id) {
+    for (ControlChange what : {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
+                               ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
+                               ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible})
+        reflect(id, what);
+}
+
+void FormWidget::reflect(int id, ControlChange what) {
+    const ControlState* c = form_.find(id);
+    QWidget* w = widgetFor(id);
+    if (!c || !w) return;
+    const QSignalBlocker block(w);
+    switch (what) {
+        case ControlChange::Text:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (e->text() != qs(c->text)) e->setText(qs(c->text));
+            } else if (auto* l = qobject_cast<QLabel*>(w)) {
+                l->setText(qs(c->text));
+            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+                g->setTitle(qs(c->text));
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                b->setText(qs(c->text));
+            }
+            break;
+        case ControlChange::Items:
+            if (auto* b = qobject_cast<QComboBox*>(w)) {
+                b->clear();
+                for (const auto& item : c->items) b->addItem(qs(item));
+                b->setCurrentIndex(c->selected);
+            }
+            break;
+        case ControlChange::Selection:
+            if (auto* b = qobject_cast<QComboBox*>(w)) b->setCurrentIndex(c->selected);
+            break;
+        case ControlChange::Checked:
+            if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+                cb->setCheckState(c->checked == 2   ? Qt::PartiallyChecked
+                                  : c->checked != 0 ? Qt::Checked
+                                                    : Qt::Unchecked);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+                b->setChecked(c->checked != 0);
+            }
+            break;
+        case ControlChange::Range:
+            if (auto* s = qobject_cast<QScrollBar*>(w)) {
+                s->setRange(c->minimum, c->maximum);
+                s->setValue(c->position);
+            } else if (auto* p = qobject_cast<QProgressBar*>(w)) {
+                p->setRange(c->minimum, c->maximum);
+                p->setValue(c->position);
+            }
+            break;
+        case ControlChange::Colour: {
+            QPalette pal = w->palette();
+            const QPalette standard = palette();
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+                pal.setColor(role, c->hasTextColour ? toQColor(c->textColour)
+                                                    : standard.color(role));
+            w->setPalette(pal);
+            break;
+        }
+        case ControlChange::Enabled:
+            w->setEnabled(c->enabled);
+            break;
+        case ControlChange::Rect:
+            w->setGeometry(c->rect.x, c->rect.y, c->rect.w, c->rect.h);
+            break;
+        case ControlChange::Visible:
+            w->setVisible(c->visible);
+            break;
+    }
+}
+
+}  // namespace rfv

@@ -1,0 +1,132 @@
+#include "desktop/qt_seams.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace rfv {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
+QString latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+QStringList filterList(const FileChooserRequest& request) {
+    QStringList filters;
+    for (const FileFilter& f : request.filters) filters << qtFilter(f);
+    return filters;
+}
+
+std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest& request,
+                                      QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(filterList(request));
+    dialog.setDefaultSuffix(qs(request.defaultExtension));
+    if (!request.initialName.empty()) dialog.selectFile(qs(request.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toLocal8Bit().toStdString();
+}
+}  // namespace
+
+QString qtFilter(const FileFilter& filter) {
+    QString patterns = QString::fromStdString(filter.patterns);
+    patterns.replace(';', ' ');
+    const QString description = QString::fromStdString(filter.description);
+    if (description.contains('(')) return description;
+    return QString("%1 (%2)").arg(description, patterns.simplified());
+}
+
+void QtDialogs::messageBox(const std::string& text, const std::string& caption,
+                           MessageIcon icon) {
+    const QMessageBox::Icon qicon = icon == MessageIcon::Warning ? QMessageBox::Warning
+                                    : icon == MessageIcon::Error ? QMessageBox::Critical
+                                                                 : QMessageBox::Information;
+    // No caption given: the program's title, as the platform's default box does.
+    QMessageBox box(qicon, caption.empty() ? QString("RFV520") : latin(caption), latin(text),
+                    QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::openFile(const FileChooserRequest& request) {
+    return runChooser(parent_, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::saveFile(const FileChooserRequest& request) {
+    return runChooser(parent_, request, QFileDialog::AcceptSave);
+}
+
+QtTimers::QtTimers(std::function<void(int)> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+
+QtTimers::~QtTimers() {
+    for (auto& [id, t] : timers_) delete t;
+}
+
+void QtTimers::start(int id, int ms) {
+    QTimer*& t = timers_[id];
+    if (!t) {
+        t = new QTimer;
+        QObject::connect(t, &QTimer::timeout, t, [this, id] {
+            if (onTimeout_) onTimeout_(id);
+        });
+    }
+    t->start(std::max(0, ms));
+}
+
+void QtTimers::stop(int id) {
+    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+}
+
+bool QtTimers::isRunning(int id) const {
+    auto it = timers_.find(id);
+    return it != timers_.end() && it->second->isActive();
+}
+
+void QtMainWindow::place(const Rect& frame) {
+    if (!window_) return;
+    // The frame size includes the window decorations, as the placement does.
+    const QSize decoration = window_->frameGeometry().size() - window_->geometry().size();
+    window_->move(frame.x, frame.y);
+    window_->resize(std::max(0, frame.w - decoration.width()),
+                    std::max(0, frame.h - decoration.height()));
+}
+
+void QtMainWindow::setShowState(ShowState state) {
+    if (!window_) return;
+    switch (state) {
+        case ShowState::Normal:
+            window_->showNormal();
+            break;
+        case ShowState::Maximized:
+            window_->showMaximized();
+            break;
+        case ShowState::Minimized:
+            window_->showMinimized();
+            break;
+    }
+}
+
+void QtMainWindow::requestClose() {
+    if (window_) QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+}
+
+QtBusyCursor::~QtBusyCursor() {
+    while (depth_ > 0) end();
+}
+
+void QtBusyCursor::begin() {
+    ++depth_;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void QtBusyCursor::end() {
+    if (depth_ == 0) return;
+    --depth_;
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace rfv

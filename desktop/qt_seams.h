@@ -1,0 +1,70 @@
+#pragma once
+// Qt implementations of the view's seams: message boxes and file choosers,
+// numbered timers, the main window's placement and the busy cursor.
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/timers.h"
+
+class QMainWindow;
+class QTimer;
+class QWidget;
+
+namespace rfv {
+
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    void messageBox(const std::string& text, const std::string& caption,
+                    MessageIcon icon) override;
+    std::optional<std::string> openFile(const FileChooserRequest& request) override;
+    std::optional<std::string> saveFile(const FileChooserRequest& request) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
+QString qtFilter(const FileFilter& filter);
+
+// One QTimer per timer number; each expiry goes to the handler.
+class QtTimers final : public Timers {
+public:
+    explicit QtTimers(std::function<void(int id)> onTimeout);
+    ~QtTimers() override;
+    void start(int id, int ms) override;
+    void stop(int id) override;
+    bool isRunning(int id) const;
+
+private:
+    std::function<void(int)> onTimeout_;
+    std::map<int, QTimer*> timers_;
+};
+
+class QtMainWindow final : public MainWindow {
+public:
+    explicit QtMainWindow(QMainWindow& window) : window_(&window) {}
+    void place(const Rect& frame) override;
+    void setShowState(ShowState state) override;
+    // Closes from the event loop, after the running handler has returned.
+    void requestClose() override;
+
+private:
+    QPointer<QMainWindow> window_;
+};
+
+class QtBusyCursor final : public BusyCursor {
+public:
+    ~QtBusyCursor() override;
+    void begin() override;
+    void end() override;
+
+private:
+    int depth_ = 0;
+};
+
+}  // namespace rfv
