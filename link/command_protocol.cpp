@@ -60,7 +60,8 @@ int CommandProtocol::exchange(int id) {
     link_.setTransmitText(*text);
 
     // Only this command's own write counts: clear any older error text first.
-    link_.setReplyText({});
+    // (A literal, not {}: a null text must not reach memcpy.)
+    link_.setReplyText("");
     link_.writeTransmitBuffer();
     if (link_.replyText() == kWriteError) {
         link_.closePort();
