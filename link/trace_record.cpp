@@ -74,17 +74,29 @@ constexpr std::array<UnitSpelling, 8> kUnitSpellings{{
     {"dBu|", 5, 29},
 }};
 
-// The text parseHex reads from p: its hex digits and blanks and the character
-// that ends them. Handing over only this keeps the point loop linear.
-std::string_view hexRun(std::string_view reply, std::size_t p) {
-    std::size_t e = p;
-    while (e < reply.size()) {
-        char c = reply[e];
-        bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (!hex && c != ' ' && c != '\t') break;
-        ++e;
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The low 8 bits of parseHex of the text from p. The usual two digits and a
+// separator are read here; anything else goes to parseHex with only the text
+// it reads (its digits and blanks and the character ending them), which keeps
+// the point loop linear.
+std::uint8_t pointValue(std::string_view reply, std::size_t p) {
+    if (p + 1 < reply.size()) {
+        int hi = hexDigit(reply[p]);
+        int lo = hexDigit(reply[p + 1]);
+        char next = p + 2 < reply.size() ? reply[p + 2] : '\0';
+        if (hi >= 0 && lo >= 0 && hexDigit(next) < 0 && next != ' ' && next != '\t')
+            return static_cast<std::uint8_t>(hi * 16 + lo);
     }
-    return reply.substr(p, e - p + 1);
+    std::size_t e = p;
+    while (e < reply.size() && (hexDigit(reply[e]) >= 0 || reply[e] == ' ' || reply[e] == '\t'))
+        ++e;
+    return static_cast<std::uint8_t>(parseHex(reply.substr(p, e - p + 1)).value & 0xFFu);
 }
 
 constexpr int kUnchangedTraceMax = 10;
@@ -202,7 +214,7 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
             ++p;
             continue;
         }
-        auto v = static_cast<std::uint8_t>(parseHex(hexRun(reply, p)).value & 0xFFu);
+        std::uint8_t v = pointValue(reply, p);
         auto idx = static_cast<std::size_t>(i);
         if (v == rec.recordPoints[idx]) ++equal;
         rec.recordPoints[idx] = v;

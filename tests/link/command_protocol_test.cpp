@@ -264,3 +264,21 @@ TEST(SendCommand, TraceRecordReachesRecordAndLiveTraceInReadSizedChunks) {
     EXPECT_EQ(b.send(CommandId::ReadMeasurementResult), 1);
     EXPECT_EQ(b.link.replyText(), "MEAS 12.3dBm");
 }
+
+TEST(SendCommand, OverlongRepliesStayInsideTheReplyBuffer) {
+    Bench b;
+    // More than the reply buffer holds, every header tag without its line end
+    // and the points as one run of hex digits.
+    std::string reply = "CF SP RF ST RB VB SC TRACE" + std::string(30000, 'A');
+    b.port.script(reply);
+    EXPECT_EQ(b.send(CommandId::ReadTrace), 1);
+    EXPECT_EQ(b.link.replyLength(), kReplyBufferSize - 1);
+    EXPECT_EQ(b.live.points[0], 0xAA);
+    EXPECT_EQ(b.live.points[251], 0xAA);
+    EXPECT_EQ(b.live.points[252], 0xEE);
+
+    Bench v;
+    v.port.script(std::string(30000, 'V'));
+    EXPECT_EQ(v.send(CommandId::ReadVersion), 1);
+    EXPECT_EQ(v.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
+}

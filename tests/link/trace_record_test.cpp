@@ -283,6 +283,22 @@ TEST(TraceRecordParse, PointLoopLimitsAndSeparators) {
     EXPECT_EQ(p.live[4], kOld);
 }
 
+TEST(TraceRecordParse, PointTextIsReadAsParseHexReadsIt) {
+    struct Case {
+        const char* text;
+        int first;
+    };
+    const Case cases[] = {
+        {"c8,", 0xC8},    {"C8", 0xC8},  {"5", 0x05},   {"ABC,", 0xBC}, {"0A 0B,", 0x0B},
+        {"0A\t1,", 0xA1}, {"7h,", 0x07}, {"G1,", 0x00}, {"1 ", 0x01},   {"FFFFFFFFF3,", 0xF3},
+    };
+    for (const auto& c : cases) {
+        Parsed p;
+        p.parse(recordReply(kHeader, {}) + c.text);
+        EXPECT_EQ(p.live[0], c.first) << c.text;
+    }
+}
+
 TEST(TraceRecordParse, UnchangedCountNeedsExactlyPointsEqualValues) {
     Parsed p;
     auto a = ramp(251);
