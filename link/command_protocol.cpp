@@ -1,0 +1,136 @@
+#include "link/command_protocol.h"
+
+#include <string>
+
+#include "link/command_text.h"
+#include "link/query_decoder.h"
+#include "model/model_table.h"
+
+namespace rfv {
+
+namespace {
+
+constexpr std::string_view kWriteError = "Write error";
+constexpr std::string_view kReadError = "Read error";
+constexpr std::string_view kCaption = "Communication error";
+
+bool startsNoCase(std::string_view text, std::string_view word) {
+    return sameStartNoCase(text, word, static_cast<int>(word.size())) == 0;
+}
+
+// Where the version text starts in the version reply, by its first character.
+std::size_t versionOffset(std::string_view reply) {
+    if (!reply.empty() && reply[0] == 'V') return 3;
+    if (!reply.empty() && reply[0] == 'M') return 16;
+    return 18;
+}
+
+class BusyScope {
+public:
+    explicit BusyScope(BusyCursor& c) : c_(c) { c_.showBusy(); }
+    ~BusyScope() { c_.restore(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    BusyCursor& c_;
+};
+
+}  // namespace
+
+CommandProtocol::CommandProtocol(SerialLink& link, AnalyzerSettings& settings, AppOptions& options,
+                                 LinkState& state, TraceRecord& record, BusyCursor& cursor,
+                                 MessageSink& messages)
+    : link_(link),
+      settings_(settings),
+      options_(options),
+      state_(state),
+      record_(record),
+      cursor_(cursor),
+      messages_(messages) {}
+
+int CommandProtocol::sendCommand(int id) {
+    BusyScope busy(cursor_);
+    return exchange(id);
+}
+
+int CommandProtocol::exchange(int id) {
+    auto text = buildCommandText(id, settings_, options_, state_);
+    if (!text) return 0;
+    link_.setTransmitText(*text);
+
+    // Only this command's own write counts: clear any older error text first.
+    // (A literal, not {}: a null text must not reach memcpy.)
+    link_.setReplyText("");
+    link_.writeTransmitBuffer();
+    if (link_.replyText() == kWriteError) {
+        link_.closePort();
+        link_.busyWait(kPortReopenWaitMs);
+        link_.openPort();
+        link_.busyWait(kPortReopenWaitMs);
+        return 0;
+    }
+
+    link_.readReply();
+    std::string_view reply = link_.replyText();
+    if (startsNoCase(reply, kReadError) || startsNoCase(reply, "ERR")) return 0;
+
+    if (isQueryId(id)) {
+        decodeQueryReply(id, reply, settings_, options_);
+        return 1;
+    }
+    switch (static_cast<CommandId>(id)) {
+        case CommandId::ReadMeasurementResult:
+            return 1;
+        case CommandId::ReadTrace:
+            parseTraceRecord(kTracePoints);
+            return 1;
+        case CommandId::ReadDetailedTrace:
+            parseTraceRecord(kDetailedTracePoints);
+            return 1;
+        case CommandId::ReadVersion:
+            decodeVersion(reply);
+            return 1;
+        case CommandId::ReadModel:
+            decodeModel(reply);
+            return 1;
+        default:
+            return startsNoCase(reply, "OK") ? 1 : 0;
+    }
+}
+
+void CommandProtocol::parseTraceRecord(int points) {
+    std::span<std::uint8_t> live;
+    if (tracePoints_) live = tracePoints_->activeTracePoints();
+    rfv::parseTraceRecord(link_.replyText(), points, options_.model, record_, live,
+                          state_.unchangedTraceCount);
+}
+
+void CommandProtocol::decodeVersion(std::string_view reply) {
+    std::size_t offset = versionOffset(reply);
+    // A reply shorter than the offset gives an empty version.
+    std::string_view version = offset < reply.size() ? reply.substr(offset) : std::string_view{};
+    assignCapped(state_.instrumentVersion, version, kInstrumentVersionMax);
+    if (!state_.instrumentVersion.empty() && state_.instrumentVersion.back() == 'E')
+        options_.model = kModelKva710E;
+}
+
+void CommandProtocol::decodeModel(std::string_view reply) {
+    // "KVA710E" gives 0 here; the version reply tells the E model.
+    if (startsNoCase(reply, "KVA710"))
+        options_.model = kModelKva710;
+    else if (startsNoCase(reply, "KVA730"))
+        options_.model = kModelKva730;
+}
+
+void CommandProtocol::showConnectionError() {
+    if (link_.replyText() == kWriteError) {
+        messages_.showMessage("A COM port has not been opened.", kCaption, MessageIcon::Warning);
+        return;
+    }
+    std::string text = "Please check connection with ";
+    text.append(modelName(options_.model)).append(".");
+    messages_.showMessage(text, kCaption, MessageIcon::Warning);
+}
+
+}  // namespace rfv

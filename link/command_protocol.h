@@ -1,0 +1,76 @@
+#pragma once
+// sendCommand: build a numbered command, exchange it with the instrument,
+// check the reply and interpret the data-returning ones.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "link/command_id.h"
+#include "link/serial_link.h"
+#include "link/trace_record.h"
+#include "model/settings.h"
+
+namespace rfv {
+
+// The busy cursor shown around every exchange.
+class BusyCursor {
+public:
+    virtual ~BusyCursor() = default;
+    virtual void showBusy() = 0;
+    virtual void restore() = 0;
+};
+
+enum class MessageIcon { Warning, Error, Information };
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
+};
+
+// Where a received trace goes besides the record: the points of the active trace.
+class TracePointsSink {
+public:
+    virtual ~TracePointsSink() = default;
+    virtual std::span<std::uint8_t> activeTracePoints() = 0;
+};
+
+inline constexpr int kPortReopenWaitMs = 200;
+inline constexpr int kTracePoints = 250;
+inline constexpr int kDetailedTracePoints = 1000;
+
+class CommandProtocol {
+public:
+    CommandProtocol(SerialLink& link, AnalyzerSettings& settings, AppOptions& options,
+                    LinkState& state, TraceRecord& record, BusyCursor& cursor,
+                    MessageSink& messages);
+
+    // Without a sink a received trace only updates the record.
+    void setTracePointsSink(TracePointsSink* sink) { tracePoints_ = sink; }
+
+    // 1 when the exchange succeeded, 0 when it failed or id is not a command.
+    int sendCommand(int id);
+    int sendCommand(CommandId id) { return sendCommand(toInt(id)); }
+
+    // Parses the reply buffer as a trace record of `points` (250 or 1000).
+    void parseTraceRecord(int points);
+
+    // The standard report of a failed exchange.
+    void showConnectionError();
+
+private:
+    int exchange(int id);
+    void decodeVersion(std::string_view reply);
+    void decodeModel(std::string_view reply);
+
+    SerialLink& link_;
+    AnalyzerSettings& settings_;
+    AppOptions& options_;
+    LinkState& state_;
+    TraceRecord& record_;
+    BusyCursor& cursor_;
+    MessageSink& messages_;
+    TracePointsSink* tracePoints_ = nullptr;
+};
+
+}  // namespace rfv

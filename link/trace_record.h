@@ -1,0 +1,74 @@
+#pragma once
+// The record of the last received or loaded trace with the conditions it was
+// measured with. Its byte image (1104 bytes, little-endian) is also the
+// content of a .dat file.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace rfv {
+
+inline constexpr std::size_t kRecordPointCount = 1056;
+// The first 1024 record points are the live trace.
+inline constexpr std::size_t kLiveTracePoints = 1024;
+
+// Byte offsets of the image.
+namespace trace_layout {
+inline constexpr std::size_t kNumber = 0;
+inline constexpr std::size_t kFormat = kNumber + 2;
+inline constexpr std::size_t kReserved = kFormat + 1;
+inline constexpr std::size_t kUnitModel = kReserved + 1;
+inline constexpr std::size_t kCenter = kUnitModel + 4;
+inline constexpr std::size_t kSpan = kCenter + 8;
+inline constexpr std::size_t kReference = kSpan + 4;
+inline constexpr std::size_t kRbw = kReference + 4;
+inline constexpr std::size_t kVbw = kRbw + 4;
+inline constexpr std::size_t kSweepTime = kVbw + 4;
+inline constexpr std::size_t kDetection = kSweepTime + 4;
+inline constexpr std::size_t kScale = kDetection + 4;
+inline constexpr std::size_t kKind = kScale + 4;
+inline constexpr std::size_t kPoints = kKind + 4;
+inline constexpr std::size_t kSize = kPoints + kRecordPointCount;
+static_assert(kFormat == 2 && kUnitModel == 4 && kCenter == 8 && kSpan == 16);
+static_assert(kReference == 20 && kRbw == 24 && kVbw == 28 && kSweepTime == 32);
+static_assert(kDetection == 36 && kScale == 40 && kKind == 44 && kPoints == 48);
+static_assert(kSize == 1104);
+}  // namespace trace_layout
+
+inline constexpr std::uint32_t kUnitCodeMask = 0x0Fu;
+
+struct TraceRecord {
+    std::int16_t recordNumber = 0;
+    std::int8_t recordFormat = 0;
+    std::uint8_t reserved = 0;          // carried along as loaded
+    std::uint32_t recordUnitModel = 0;  // bits 0-3 unit code, 4-8 model
+    double recordCenter = 0;
+    std::int32_t recordSpan = 0;
+    std::int32_t recordReference = 0;
+    std::int32_t recordRbw = 0;
+    std::int32_t recordVbw = 0;
+    std::int32_t recordSweepTime = 0;
+    std::int32_t recordDetection = 0;
+    std::int32_t recordScale = 0;
+    std::int32_t recordKind = 0;
+    std::array<std::uint8_t, kRecordPointCount> recordPoints{};
+
+    using Image = std::array<std::uint8_t, trace_layout::kSize>;
+    Image toBytes() const;
+    // Reads the first 1104 bytes; nothing when fewer are given.
+    static std::optional<TraceRecord> fromBytes(std::span<const std::uint8_t> bytes);
+
+    bool operator==(const TraceRecord&) const = default;
+};
+
+// Parses a trace record reply (text up to its NUL) with `points` 250 or 1000.
+// Updates the record, the live trace points (may be empty; never written past
+// its end) and raises unchangedTraceCount when exactly `points` values equal
+// the previous record. Stops at the first missing tag, keeping every later item.
+void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& record,
+                      std::span<std::uint8_t> livePoints, int& unchangedTraceCount);
+
+}  // namespace rfv

@@ -1,0 +1,284 @@
+#include "link/command_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scripted_port.h"
+
+using namespace rfv;
+using rfv::test::EventLog;
+using rfv::test::FakeClock;
+using rfv::test::ScriptedPort;
+
+namespace {
+
+struct CountingCursor : BusyCursor {
+    int shown = 0;
+    int restored = 0;
+    void showBusy() override { ++shown; }
+    void restore() override { ++restored; }
+};
+
+struct Message {
+    std::string text;
+    std::string caption;
+    MessageIcon icon;
+};
+
+struct RecordingMessages : MessageSink {
+    std::vector<Message> shown;
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
+        shown.push_back({std::string(text), std::string(caption), icon});
+    }
+};
+
+struct LiveTrace : TracePointsSink {
+    std::vector<std::uint8_t> points = std::vector<std::uint8_t>(kLiveTracePoints, 0xEE);
+    std::span<std::uint8_t> activeTracePoints() override { return points; }
+};
+
+// The analyzer on a scripted line, with every record preset.
+struct Bench {
+    EventLog log;
+    ScriptedPort port{&log};
+    FakeClock clock{&log};
+    AnalyzerSettings settings;
+    AppOptions options;
+    LinkState state;
+    TraceRecord record;
+    CountingCursor cursor;
+    RecordingMessages messages;
+    LiveTrace live;
+    SerialLink link{port, clock, options};
+    CommandProtocol protocol{link, settings, options, state, record, cursor, messages};
+
+    Bench() {
+        presetAnalyzerSettings(settings);
+        presetAppOptions(options);
+        presetLinkState(state);
+        link.setDeviceOverride("/dev/scripted");
+        link.openPort();
+        protocol.setTracePointsSink(&live);
+        log.clear();
+    }
+    int send(CommandId id) { return protocol.sendCommand(id); }
+};
+
+}  // namespace
+
+TEST(SendCommand, SetCommandsSucceedOnlyOnOk) {
+    struct Case {
+        std::string reply;  // empty: the instrument says nothing
+        int result;
+        std::string replyBuffer;
+    };
+    const Case cases[] = {
+        {"OK\r\n", 1, "OK"},     {"ok\r\n", 1, "ok"},
+        {"OKAY\r\n", 1, "OKAY"}, {"NG\r\n", 0, "NG"},
+        {"ERR\r\n", 0, "ERR"},   {"err\r\n", 0, "err"},
+        {"", 0, "Read error"},   {"READ ERROR\r\n", 0, "READ ERROR"},
+    };
+    for (const auto& c : cases) {
+        Bench b;
+        b.port.script(c.reply);
+        EXPECT_EQ(b.send(CommandId::SetSpan), c.result) << c.reply;
+        EXPECT_EQ(b.port.written(), "SPAN20M\r\n");
+        EXPECT_EQ(b.link.replyText(), c.replyBuffer);
+        EXPECT_EQ(b.cursor.shown, 1);
+        EXPECT_EQ(b.cursor.restored, 1);
+    }
+}
+
+TEST(SendCommand, NonCommandsAndDamagedIndexesSendNothing) {
+    Bench b;
+    b.link.setReplyText("previous");
+    for (int id : {-5, 0, 99, 132, 148, 153, 175, 199, 227, 228, 239, 500}) {
+        EXPECT_EQ(b.protocol.sendCommand(id), 0) << id;
+    }
+    b.settings.span = 15;  // an empty slot on KVA710
+    EXPECT_EQ(b.send(CommandId::SetSpan), 0);
+    b.options.model = 3;
+    EXPECT_EQ(b.send(CommandId::SetRbw), 0);
+    EXPECT_EQ(b.port.written(), "");
+    EXPECT_EQ(b.link.replyText(), "previous");
+    EXPECT_EQ(b.cursor.shown, 14);
+    EXPECT_EQ(b.cursor.restored, 14);
+}
+
+TEST(SendCommand, WriteFailureReopensThePortAndDoesNotRead) {
+    Bench b;
+    b.port.failWrites(1);
+    b.port.script("OK\r\n");
+    EXPECT_EQ(b.send(CommandId::SetCenterFrequency), 0);
+    const EventLog expected{
+        "write failed FREQ1000000000.0000\r\n",
+        "close",
+        "sleep 200",
+        "open /dev/scripted 19200",
+        "sleep 200",
+    };
+    EXPECT_EQ(b.log, expected);
+    EXPECT_TRUE(b.port.readSizes().empty());
+    EXPECT_EQ(b.link.replyText(), "Write error");
+    EXPECT_EQ(b.cursor.restored, 1);
+
+    b.protocol.showConnectionError();
+    ASSERT_EQ(b.messages.shown.size(), 1u);
+    EXPECT_EQ(b.messages.shown[0].text, "A COM port has not been opened.");
+    EXPECT_EQ(b.messages.shown[0].caption, "Communication error");
+    EXPECT_EQ(b.messages.shown[0].icon, MessageIcon::Warning);
+
+    // The next command writes on the fresh port and checks its own reply.
+    b.log.clear();
+    EXPECT_EQ(b.send(CommandId::Preset), 1);
+    EXPECT_EQ(b.log, EventLog{"write PRESET\r\n"});
+    EXPECT_EQ(b.link.replyText(), "OK");
+}
+
+TEST(SendCommand, OlderWriteErrorTextDoesNotCountAsAFailedWrite) {
+    Bench b;
+    b.link.setReplyText("Write error");
+    b.port.script("OK\r\n");
+    EXPECT_EQ(b.send(CommandId::SetVbw), 1);
+    EXPECT_EQ(b.port.openCount(), 1);
+}
+
+TEST(SendCommand, ModelThenVersionLearnsTheEModel) {
+    Bench b;
+    b.port.script("KVA710E\r\n");
+    b.port.script("VERV1.05E\r\n");
+    EXPECT_EQ(b.send(CommandId::ReadModel), 1);
+    EXPECT_EQ(b.options.model, 0);
+    EXPECT_EQ(b.send(CommandId::ReadVersion), 1);
+    EXPECT_EQ(b.state.instrumentVersion, "V1.05E");
+    EXPECT_EQ(b.options.model, 2);
+    EXPECT_EQ(b.log, (EventLog{"write MODEL\r\n", "write VER\r\n"}));
+
+    // On the E model the RBW words are its own.
+    b.port.script("OK\r\n");
+    b.send(CommandId::SetRbw);
+    EXPECT_EQ(b.log.back(), "write RBW120K\r\n");
+}
+
+TEST(SendCommand, ModelReplies) {
+    struct Case {
+        const char* reply;
+        int before;
+        int after;
+    };
+    for (const Case& c : {Case{"KVA730\r\n", 0, 1}, Case{"kva710\r\n", 1, 0}, Case{"XYZ\r\n", 1, 1},
+                          Case{"KVA7\r\n", 2, 2}}) {
+        Bench b;
+        b.options.model = c.before;
+        b.port.script(c.reply);
+        EXPECT_EQ(b.send(CommandId::ReadModel), 1) << c.reply;
+        EXPECT_EQ(b.options.model, c.after) << c.reply;
+    }
+}
+
+TEST(SendCommand, VersionReplies) {
+    struct Case {
+        std::string reply;
+        std::string version;
+        int model;
+    };
+    const std::string longTail(100, 'x');
+    const Case cases[] = {
+        {"VERV2.00", "V2.00", 0},
+        {"MKVA710E VERSIONV2.00E", "V2.00E", 2},    // M: from offset 16
+        {"KVA710E  VERSION  V2.10E", "V2.10E", 2},  // otherwise from offset 18
+        {"VE", "", 0},                              // shorter than its offset
+        {"MODEL", "", 0},
+        {"XX", "", 0},
+        {"V12" + longTail + "E", "", 0},
+    };
+    for (const auto& c : cases) {
+        Bench b;
+        b.state.instrumentVersion = "OLD-VERSION-TEXT-THAT-IS-LONG";
+        b.port.script(c.reply + "\r\n");
+        EXPECT_EQ(b.send(CommandId::ReadVersion), 1) << c.reply;
+        if (c.reply.size() > 100) {
+            EXPECT_EQ(b.state.instrumentVersion.size(), kInstrumentVersionMax);
+            EXPECT_EQ(b.state.instrumentVersion, longTail.substr(0, kInstrumentVersionMax));
+        } else {
+            EXPECT_EQ(b.state.instrumentVersion, c.version) << c.reply;
+        }
+        EXPECT_EQ(b.options.model, c.model) << c.reply;
+    }
+}
+
+TEST(SendCommand, QueriesDecodeOrFailWithoutChange) {
+    Bench b;
+    b.port.script("1.5G\r\n");
+    EXPECT_EQ(b.send(CommandId::QueryCenterFrequency), 1);
+    EXPECT_DOUBLE_EQ(b.settings.centerFrequency, 1.5e9);
+
+    b.port.script("75\r\n");
+    EXPECT_EQ(b.send(CommandId::QueryImpedance), 1);
+    EXPECT_EQ(b.settings.impedance, 1);
+    b.port.script("ERR\r\n");
+    EXPECT_EQ(b.send(CommandId::QueryImpedance), 0);
+    EXPECT_EQ(b.settings.impedance, 1);
+
+    b.port.script("WHAT\r\n");  // matches nothing: still a success
+    EXPECT_EQ(b.send(CommandId::QueryVbw), 1);
+    EXPECT_EQ(b.settings.vbw, 4);
+
+    b.port.scriptSilence();
+    EXPECT_EQ(b.send(CommandId::QuerySpan), 0);
+    EXPECT_EQ(b.settings.span, 7);
+    EXPECT_EQ(b.port.written(), "FREQ?\r\nIMP?\r\nIMP?\r\nVBW?\r\nSPAN?\r\n");
+
+    b.options.model = 1;
+    b.protocol.showConnectionError();
+    ASSERT_EQ(b.messages.shown.size(), 1u);
+    EXPECT_EQ(b.messages.shown[0].text, "Please check connection with KVA730.");
+    EXPECT_EQ(b.messages.shown[0].caption, "Communication error");
+    EXPECT_EQ(b.messages.shown[0].icon, MessageIcon::Warning);
+}
+
+TEST(SendCommand, TraceRecordReachesRecordAndLiveTraceInReadSizedChunks) {
+    Bench b;
+    std::string reply =
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\nRB 100K\r\n"
+        "VB 10K\r\nSC 10\r\nTRACE\r\n";
+    for (int i = 0; i < 1001; ++i) {
+        char h[4];
+        std::snprintf(h, sizeof h, "%02X", i % 201);
+        reply += (i ? "," : "");
+        reply += h;
+    }
+    b.port.script(reply + "\r\n");
+    EXPECT_EQ(b.send(CommandId::ReadDetailedTrace), 1);
+    EXPECT_EQ(b.port.written(), "SRSF\r\n");
+    for (int read : b.port.readSizes()) EXPECT_LE(read, 256);
+    EXPECT_EQ(b.record.recordKind, 30);
+    EXPECT_EQ(b.record.recordSweepTime, 2);
+    EXPECT_EQ(b.live.points[1000], 1000 % 201);
+    EXPECT_EQ(b.live.points[1001], 0xEE);
+    EXPECT_EQ(b.record.recordPoints[500], 500 % 201);
+
+    b.port.script("MEAS 12.3dBm\r\n");
+    EXPECT_EQ(b.send(CommandId::ReadMeasurementResult), 1);
+    EXPECT_EQ(b.link.replyText(), "MEAS 12.3dBm");
+}
+
+TEST(SendCommand, OverlongRepliesStayInsideTheReplyBuffer) {
+    Bench b;
+    // More than the reply buffer holds, every header tag without its line end
+    // and the points as one run of hex digits.
+    std::string reply = "CF SP RF ST RB VB SC TRACE" + std::string(30000, 'A');
+    b.port.script(reply);
+    EXPECT_EQ(b.send(CommandId::ReadTrace), 1);
+    EXPECT_EQ(b.link.replyLength(), kReplyBufferSize - 1);
+    EXPECT_EQ(b.live.points[0], 0xAA);
+    EXPECT_EQ(b.live.points[251], 0xAA);
+    EXPECT_EQ(b.live.points[252], 0xEE);
+
+    Bench v;
+    v.port.script(std::string(30000, 'V'));
+    EXPECT_EQ(v.send(CommandId::ReadVersion), 1);
+    EXPECT_EQ(v.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
+}
