@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "link/ui_seams.h"
+
 namespace rfv {
 
-enum class MessageIcon { Warning, Error, Information };
 
 // One filter of a file chooser: "Data file (*.dat)" with the patterns "*.dat".
 struct FileFilter {
@@ -21,11 +22,8 @@ struct FileChooserRequest {
     std::string initialName;
 };
 
-class Dialogs {
+class Dialogs : public MessageSink {
 public:
-    virtual ~Dialogs() = default;
-    virtual void messageBox(const std::string& text, const std::string& caption,
-                            MessageIcon icon) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFile(const FileChooserRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileChooserRequest& request) = 0;

@@ -2,6 +2,7 @@
 // The main frame as the view sees it: placement, show state, busy cursor, close.
 #include <vector>
 
+#include "link/ui_seams.h"
 #include "model/form_model.h"
 
 namespace rfv {
@@ -16,26 +17,6 @@ public:
     virtual void setShowState(ShowState state) = 0;
     // Asks the frame to close; the view's destroy path runs from the close.
     virtual void requestClose() = 0;
-};
-
-// The busy (wait) cursor over the whole program, shown around long exchanges.
-class BusyCursor {
-public:
-    virtual ~BusyCursor() = default;
-    virtual void begin() = 0;
-    virtual void end() = 0;
-};
-
-// Shows the busy cursor for a scope.
-class BusyScope {
-public:
-    explicit BusyScope(BusyCursor& c) : c_(c) { c_.begin(); }
-    ~BusyScope() { c_.end(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    BusyCursor& c_;
 };
 
 // Test and headless implementations: record what was asked.

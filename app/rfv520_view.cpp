@@ -8,6 +8,7 @@
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
 #include "display/trace_plotter.h"
+#include "link/command_protocol.h"
 
 namespace rfv {
 
@@ -18,13 +19,33 @@ constexpr int kPeakZone = 1;
 static_assert(std::is_same_v<ReferenceConversion, TracePlotter::Reference>);
 }  // namespace
 
+// A received trace also goes into the active stored trace.
+class ActiveTracePoints final : public TracePointsSink {
+public:
+    explicit ActiveTracePoints(TraceSet& traces) : traces_(traces) {}
+    std::span<std::uint8_t> activeTracePoints() override {
+        int k = traces_.activeTrace;
+        if (k < 1 || k > kStoredTraces) return {};
+        return traces_.tracePoints[static_cast<std::size_t>(k)];
+    }
+
+private:
+    TraceSet& traces_;
+};
+
 CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
+      activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
+      protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
+                                                  ctx_.linkState, ctx_.liveTrace,
+                                                  ctx_.busyCursor, ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
       startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
+    protocol_->setTracePointsSink(activePoints_.get());
+    ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
     ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
         onCursorChanged(cursor, x, y, tracking);

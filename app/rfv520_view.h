@@ -10,6 +10,8 @@
 namespace rfv {
 
 class TracePlotter;
+class CommandProtocol;
+class ActiveTracePoints;
 class SettingsTransfer;
 class StartupSequence;
 
@@ -81,6 +83,8 @@ private:
     void routeControl(int id);
 
     ViewContext ctx_;
+    std::unique_ptr<ActiveTracePoints> activePoints_;
+    std::unique_ptr<CommandProtocol> protocol_;
     std::unique_ptr<TracePlotter> plotter_;
     std::unique_ptr<SettingsTransfer> transfer_;
     std::unique_ptr<StartupSequence> startup_;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/command_numbers.h"
+#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
@@ -99,7 +99,7 @@ void SettingsTransfer::displaySteps() {
             view_.placeAdjacentChannelCursors();
             break;
         case ModeObw:
-            ctx_.sendCommand(cmd::MeasurementResult);
+            ctx_.sendCommand(cmd::ReadMeasurementResult);
             view_.placeOccupiedBandwidthCursors();
             break;
         case ModeEf:
@@ -139,38 +139,38 @@ void SettingsTransfer::readAllSettings() {
         return;
     }
 
-    ctx_.sendCommand(cmd::Model);
-    ctx_.sendCommand(cmd::QueryFrequency);
+    ctx_.sendCommand(cmd::ReadModel);
+    ctx_.sendCommand(cmd::QueryCenterFrequency);
     showCenterFrequency();
     ctx_.sendCommand(cmd::QuerySpan);
     f.select(SpanList, s.span);
     view_.refreshEdgeLabels();
-    ctx_.sendCommand(cmd::QueryReference);
-    ctx_.sendCommand(cmd::QueryOffset);
+    ctx_.sendCommand(cmd::QueryReferenceLevel);
+    ctx_.sendCommand(cmd::QueryReferenceOffset);
     showReferenceEdits();
-    ctx_.sendCommand(cmd::QueryUnit);
+    ctx_.sendCommand(cmd::QueryReferenceUnit);
     f.select(UnitList, s.referenceUnit);
     ctx_.sendCommand(cmd::QueryConversion);
     ctx_.sendCommand(cmd::QueryRbw);
     f.select(RbwList, s.rbw);
     ctx_.sendCommand(cmd::QueryVbw);
     f.select(VbwList, s.vbw);
-    ctx_.sendCommand(cmd::QueryMeasurement);
+    ctx_.sendCommand(cmd::QueryMeasurementMode);
     view_.showSettingUnits();
-    for (int q = cmd::QueryCpMode; q <= cmd::QueryProbe; ++q) ctx_.sendCommand(q);
+    for (int q = cmd::QueryCpMode; q <= cmd::QueryMfProbe; ++q) ctx_.sendCommand(q);
     showBandEdits();
     ctx_.sendCommand(cmd::QueryCalculation);
     f.select(CalculationList, s.calculation);
     ctx_.sendCommand(cmd::QueryScale);
     f.select(ScaleList, s.scale);
-    ctx_.sendCommand(cmd::QuerySweep);
+    ctx_.sendCommand(cmd::QuerySweepTime);
     applySweepTimeListRule(f, s, ctx_.options);
     ctx_.sendCommand(cmd::QueryDetection);
     f.select(DetectionList, s.detection);
     ctx_.sendCommand(cmd::QueryMarkerMode);
     f.select(MarkerModeList, s.markerMode);
     ctx_.clock.sleepMs(kQueryPauseMs);
-    ctx_.sendCommand(cmd::QueryPeak);
+    ctx_.sendCommand(cmd::QueryPeakSearchMode);
     showPeakSearchMode();
     ctx_.sendCommand(cmd::QueryPeakZoneCenter);
     f.setText(ZoneCenterEdit, engineering(s.peakZoneCenter));
@@ -178,7 +178,7 @@ void SettingsTransfer::readAllSettings() {
     ctx_.sendCommand(cmd::QueryPeakZoneWidth);
     f.setText(ZoneWidthEdit, engineering(s.peakZoneWidth));
     ctx_.clock.sleepMs(kQueryPauseMs);
-    ctx_.sendCommand(cmd::Version);
+    ctx_.sendCommand(cmd::ReadVersion);
     f.setText(Marker2FrequencyEdit, "0");
     f.setText(Marker1FrequencyEdit, "0");
     ctx_.sendCommand(cmd::QueryImpedance);
@@ -202,48 +202,48 @@ void SettingsTransfer::readAllSettings() {
     ctx_.sendCommand(cmd::QuerySpurious);
     ctx_.menu.setChecked(SpuriousFree, s.spurious == 1);
     // The PC's bandwidths and sweep time go back as fixed values.
-    ctx_.sendCommand(cmd::Rbw);
+    ctx_.sendCommand(cmd::SetRbw);
     f.setChecked(RbwAutoCheck, 0);
-    ctx_.sendCommand(cmd::Vbw);
+    ctx_.sendCommand(cmd::SetVbw);
     f.setChecked(VbwAutoCheck, 0);
-    ctx_.sendCommand(cmd::Sweep);
+    ctx_.sendCommand(cmd::SetSweepTime);
     f.setChecked(SweepAutoCheck, 0);
     displaySteps();
 }
 
 void SettingsTransfer::sendAllSettings() {
     AnalyzerSettings& s = ctx_.settings;
-    for (int c : {cmd::Frequency, cmd::Span, cmd::Reference, cmd::Unit, cmd::Rbw, cmd::Vbw,
-                  cmd::Impedance, cmd::Offset})
+    for (int c : {cmd::SetCenterFrequency, cmd::SetSpan, cmd::SetReferenceLevel, cmd::SetReferenceUnit, cmd::SetRbw, cmd::SetVbw,
+                  cmd::SetImpedance, cmd::SetReferenceOffset})
         ctx_.sendCommand(c);
-    for (int c = cmd::Calculation; c <= cmd::Detection; ++c) ctx_.sendCommand(c);
-    for (int c = cmd::MarkerMode; c <= cmd::Conversion; ++c) ctx_.sendCommand(c);
-    ctx_.sendCommand(cmd::Remote);
-    ctx_.sendCommand(cmd::Spurious);
+    for (int c = cmd::SetCalculation; c <= cmd::SetDetection; ++c) ctx_.sendCommand(c);
+    for (int c = cmd::SetMarkerMode; c <= cmd::SetConversion; ++c) ctx_.sendCommand(c);
+    ctx_.sendCommand(cmd::SetRemote);
+    ctx_.sendCommand(cmd::SetSpurious);
 
     if (s.measurementMode != ModeOff) {
         // The instrument takes a new function only from OFF.
         int mode = s.measurementMode;
         s.measurementMode = ModeOff;
-        ctx_.sendCommand(cmd::Measurement);
+        ctx_.sendCommand(cmd::SetMeasurementMode);
         s.measurementMode = mode;
     }
-    ctx_.sendCommand(cmd::Measurement);
+    ctx_.sendCommand(cmd::SetMeasurementMode);
     switch (s.measurementMode) {
         case ModeCp:
-            for (int c = cmd::CpMode; c <= cmd::CpWidth; ++c) ctx_.sendCommand(c);
+            for (int c = cmd::SetCpMode; c <= cmd::SetCpZoneWidth; ++c) ctx_.sendCommand(c);
             break;
         case ModeAcp:
-            for (int c = cmd::AcpMode; c <= cmd::AcpReferenceBandwidth; ++c) ctx_.sendCommand(c);
+            for (int c = cmd::SetAcpMode; c <= cmd::SetAcpReferenceBandwidth; ++c) ctx_.sendCommand(c);
             break;
         case ModeObw:
-            for (int c = cmd::ObwMode; c <= cmd::ObwDown; ++c) ctx_.sendCommand(c);
+            for (int c = cmd::SetObwMode; c <= cmd::SetObwDown; ++c) ctx_.sendCommand(c);
             break;
         case ModeEf:
-            ctx_.sendCommand(cmd::Antenna);
+            ctx_.sendCommand(cmd::SetEfAntenna);
             break;
         case ModeMf:
-            ctx_.sendCommand(cmd::Probe);
+            ctx_.sendCommand(cmd::SetMfProbe);
             break;
         default:
             break;
@@ -297,7 +297,7 @@ void SettingsTransfer::startExchange() {
 
         if (l.connected) {
             view_.sendAllSettings();
-            ctx_.sendCommand(cmd::Version);
+            ctx_.sendCommand(cmd::ReadVersion);
         }
         view_.showTraceUnits();
     } else {

@@ -3,7 +3,7 @@
 // form and graph models, and the seams to the desktop and the instrument.
 #include <functional>
 
-#include "app/command_sender.h"
+#include "link/command_sender.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"

@@ -69,11 +69,11 @@ public:
     void sleepMs(int) override {}
 };
 struct NoCursor final : BusyCursor {
-    void showBusy() override {}
-    void restore() override {}
+    void begin() override {}
+    void end() override {}
 };
 struct NoMessages final : MessageSink {
-    void showMessage(std::string_view, std::string_view, MessageIcon) override {}
+    void messageBox(const std::string&, const std::string&, MessageIcon) override {}
 };
 
 void roundTrip(benchmark::State& state, CommandId id, const std::string& reply) {

@@ -5,7 +5,9 @@
 
 namespace rfv {
 
-enum class CommandId : std::int32_t {
+// Plain enumerators so the numbers mix with the int ids of the wire tables.
+namespace cmd {
+enum CommandId : std::int32_t {
     SetCenterFrequency = 100,
     SetSpan = 101,
     SetReferenceLevel = 102,
@@ -96,6 +98,8 @@ enum class CommandId : std::int32_t {
     QueryImpedance = 237,
     QuerySpurious = 238,
 };
+}  // namespace cmd
+using cmd::CommandId;
 
 inline constexpr int kFirstQueryId = 200;
 inline constexpr int kLastQueryId = 238;

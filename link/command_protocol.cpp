@@ -25,16 +25,6 @@ std::size_t versionOffset(std::string_view reply) {
     return 18;
 }
 
-class BusyScope {
-public:
-    explicit BusyScope(BusyCursor& c) : c_(c) { c_.showBusy(); }
-    ~BusyScope() { c_.restore(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    BusyCursor& c_;
-};
 
 }  // namespace
 
@@ -125,12 +115,12 @@ void CommandProtocol::decodeModel(std::string_view reply) {
 
 void CommandProtocol::showConnectionError() {
     if (link_.replyText() == kWriteError) {
-        messages_.showMessage("A COM port has not been opened.", kCaption, MessageIcon::Warning);
+        messages_.messageBox("A COM port has not been opened.", std::string(kCaption), MessageIcon::Warning);
         return;
     }
     std::string text = "Please check connection with ";
     text.append(modelName(options_.model)).append(".");
-    messages_.showMessage(text, kCaption, MessageIcon::Warning);
+    messages_.messageBox(text, std::string(kCaption), MessageIcon::Warning);
 }
 
 }  // namespace rfv

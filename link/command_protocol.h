@@ -6,27 +6,13 @@
 #include <string_view>
 
 #include "link/command_id.h"
+#include "link/command_sender.h"
 #include "link/serial_link.h"
 #include "link/trace_record.h"
+#include "link/ui_seams.h"
 #include "model/settings.h"
 
 namespace rfv {
-
-// The busy cursor shown around every exchange.
-class BusyCursor {
-public:
-    virtual ~BusyCursor() = default;
-    virtual void showBusy() = 0;
-    virtual void restore() = 0;
-};
-
-enum class MessageIcon { Warning, Error, Information };
-
-class MessageSink {
-public:
-    virtual ~MessageSink() = default;
-    virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
-};
 
 // Where a received trace goes besides the record: the points of the active trace.
 class TracePointsSink {
@@ -39,7 +25,7 @@ inline constexpr int kPortReopenWaitMs = 200;
 inline constexpr int kTracePoints = 250;
 inline constexpr int kDetailedTracePoints = 1000;
 
-class CommandProtocol {
+class CommandProtocol final : public CommandSender {
 public:
     CommandProtocol(SerialLink& link, AnalyzerSettings& settings, AppOptions& options,
                     LinkState& state, TraceRecord& record, BusyCursor& cursor,
@@ -49,14 +35,14 @@ public:
     void setTracePointsSink(TracePointsSink* sink) { tracePoints_ = sink; }
 
     // 1 when the exchange succeeded, 0 when it failed or id is not a command.
-    int sendCommand(int id);
+    int sendCommand(int id) override;
     int sendCommand(CommandId id) { return sendCommand(toInt(id)); }
 
     // Parses the reply buffer as a trace record of `points` (250 or 1000).
     void parseTraceRecord(int points);
 
     // The standard report of a failed exchange.
-    void showConnectionError();
+    void showConnectionError() override;
 
 private:
     int exchange(int id);

@@ -164,7 +164,7 @@ std::string_view SerialLink::replyText() const {
 
 void SerialLink::setReplyText(std::string_view text) {
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(kReplyCapacity));
-    std::memcpy(reply_.data(), text.data(), n);
+    if (n > 0) std::memcpy(reply_.data(), text.data(), n);
     reply_[n] = 0;
 }
 

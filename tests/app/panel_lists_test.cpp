@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_numbers.h"
+#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "view_harness.h"
 
@@ -127,7 +127,7 @@ TEST(ModelLists, SpanRbwAndDetectionFollowTheModel) {
     c.options.model = 1;
     applyModelLists(c);
     EXPECT_EQ(c.settings.span, 13) << "a span above 2G never survives";
-    EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::Span}));
+    EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::SetSpan}));
     auto spans = h.items(SpanList);
     ASSERT_EQ(spans.size(), 16u);
     EXPECT_EQ(spans[14], "5G");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/command_numbers.h"
+#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
@@ -82,7 +82,7 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
     ViewHarness h;
     h.port.attached = true;
     h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 0; };
-    h.sender.script[cmd::QueryMeasurement] = [](ViewContext& c) {
+    h.sender.script[cmd::QueryMeasurementMode] = [](ViewContext& c) {
         c.settings.measurementMode = 3;  // OBW
         return 1;
     };
@@ -93,16 +93,16 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
     };
     h.view.firstUpdate();
 
-    std::vector<int> expected{cmd::Model,           cmd::QueryFrequency, cmd::QuerySpan,
-                              cmd::QueryReference,  cmd::QueryOffset,    cmd::QueryUnit,
+    std::vector<int> expected{cmd::ReadModel,           cmd::QueryCenterFrequency, cmd::QuerySpan,
+                              cmd::QueryReferenceLevel,  cmd::QueryReferenceOffset,    cmd::QueryReferenceUnit,
                               cmd::QueryConversion, cmd::QueryRbw,       cmd::QueryVbw,
-                              cmd::QueryMeasurement};
+                              cmd::QueryMeasurementMode};
     for (int q = 207; q <= 219; ++q) expected.push_back(q);
     for (int q :
-         {cmd::QueryCalculation, cmd::QueryScale, cmd::QuerySweep, cmd::QueryDetection,
-          cmd::QueryMarkerMode, cmd::QueryPeak, cmd::QueryPeakZoneCenter, cmd::QueryPeakZoneWidth,
-          cmd::Version, cmd::QueryImpedance, cmd::QueryRemote, cmd::QueryMinHoldCount,
-          cmd::QuerySpurious, cmd::Rbw, cmd::Vbw, cmd::Sweep, cmd::MeasurementResult})
+         {cmd::QueryCalculation, cmd::QueryScale, cmd::QuerySweepTime, cmd::QueryDetection,
+          cmd::QueryMarkerMode, cmd::QueryPeakSearchMode, cmd::QueryPeakZoneCenter, cmd::QueryPeakZoneWidth,
+          cmd::ReadVersion, cmd::QueryImpedance, cmd::QueryRemote, cmd::QueryMinHoldCount,
+          cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw, cmd::SetSweepTime, cmd::ReadMeasurementResult})
         expected.push_back(q);
     EXPECT_EQ(h.sender.sent, expected);
     EXPECT_EQ(h.sender.connectionErrors, 0);
@@ -122,11 +122,11 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
 TEST(StartupExchange, Kva710EFromTheVersionReply) {
     ViewHarness h;
     h.port.attached = true;
-    h.sender.script[cmd::Model] = [](ViewContext& c) {
+    h.sender.script[cmd::ReadModel] = [](ViewContext& c) {
         c.options.model = 0;
         return 1;
     };
-    h.sender.script[cmd::Version] = [](ViewContext& c) {
+    h.sender.script[cmd::ReadVersion] = [](ViewContext& c) {
         c.linkState.instrumentVersion = "VER1.02E";
         c.options.model = 2;
         return 1;
@@ -166,14 +166,14 @@ TEST(MenuTransfers, AllSettingTurnsTheFunctionOffFirst) {
     h.ctx.settings.measurementMode = 1;  // CP
 
     h.view.onMenu(AllSetting);
-    int first = h.sentAt(cmd::Measurement);
+    int first = h.sentAt(cmd::SetMeasurementMode);
     ASSERT_GE(first, 0);
-    int second = h.sentAt(cmd::Measurement, first + 1);
+    int second = h.sentAt(cmd::SetMeasurementMode, first + 1);
     ASSERT_EQ(second, first + 1);
     EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(first)], 0);
     EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(second)], 1);
     std::vector<int> tail(h.sender.sent.begin() + second + 1, h.sender.sent.end());
-    EXPECT_EQ(tail, (std::vector<int>{cmd::CpMode, cmd::CpCenter, cmd::CpWidth}));
+    EXPECT_EQ(tail, (std::vector<int>{cmd::SetCpMode, cmd::SetCpCenterFrequency, cmd::SetCpZoneWidth}));
     EXPECT_EQ(h.ctx.settings.measurementMode, 1);
     EXPECT_EQ(h.view.cpCursorPlacements, 1);
     // The port was re-opened with a settling wait on each side.
@@ -215,11 +215,11 @@ TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
         c.settings.span = spanAnswer;
         return 1;
     };
-    h.sender.script[cmd::QuerySweep] = [](ViewContext& c) {
+    h.sender.script[cmd::QuerySweepTime] = [](ViewContext& c) {
         c.settings.sweepTime = 0;  // 10 ms
         return 1;
     };
-    h.sender.script[cmd::Sweep] = [&](ViewContext& c) {
+    h.sender.script[cmd::SetSweepTime] = [&](ViewContext& c) {
         sweepAtSend = c.settings.sweepTime;
         return 1;
     };

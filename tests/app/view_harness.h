@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_sender.h"
+#include "link/command_sender.h"
 #include "app/rfv520_view.h"
 
 namespace rfv::test {

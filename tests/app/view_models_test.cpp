@@ -1,7 +1,7 @@
 // The form and graph models as the view drives them.
 #include <gtest/gtest.h>
 
-#include "app/command_numbers.h"
+#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "view_harness.h"

@@ -17,8 +17,8 @@ namespace {
 struct CountingCursor : BusyCursor {
     int shown = 0;
     int restored = 0;
-    void showBusy() override { ++shown; }
-    void restore() override { ++restored; }
+    void begin() override { ++shown; }
+    void end() override { ++restored; }
 };
 
 struct Message {
@@ -29,7 +29,7 @@ struct Message {
 
 struct RecordingMessages : MessageSink {
     std::vector<Message> shown;
-    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
+    void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override {
         shown.push_back({std::string(text), std::string(caption), icon});
     }
 };
