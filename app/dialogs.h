@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/ui_seams.h"
+#include "link/wait_window.h"
 
 namespace rfv {
 
@@ -22,7 +23,7 @@ struct FileChooserRequest {
     std::string initialName;
 };
 
-class Dialogs : public MessageSink {
+class Dialogs : public MessageSink, public WaitWindowHost {
 public:
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFile(const FileChooserRequest& request) = 0;
@@ -53,7 +54,25 @@ public:
         return take(saveAnswers);
     }
 
+    // Ticks the window as its timer would: until it ends, or cancels after
+    // cancelAfterTicks ticks when that is set.
+    void runModal(WaitWindow& window) override {
+        ++waitWindowsShown;
+        for (int t = 0; window.result() == WaitWindow::Result::Open && t <= WaitWindow::kMaxTicks + 1;
+             ++t) {
+            if (cancelAfterTicks >= 0 && t == cancelAfterTicks) {
+                window.cancel();
+                break;
+            }
+            window.tick();
+        }
+        lastWaitMessage = window.message();
+    }
+
     std::vector<ShownMessage> messages;
+    int waitWindowsShown = 0;
+    int cancelAfterTicks = -1;
+    std::string lastWaitMessage;
     std::vector<FileChooserRequest> openRequests, saveRequests;
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
 

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "app/acquisition.h"
+#include "app/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
@@ -43,7 +45,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
-      startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
+      startup_(std::make_unique<StartupSequence>(ctx_, *this)),
+      acquisition_(std::make_unique<Acquisition>(*this, ctx_)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -63,7 +66,13 @@ void CRFV520View::buildMenuTable() {
         {AllSetting, [this] { transfer_->onAllSetting(); }},
         {Preset, [this] { transfer_->onPreset(); }},
         {Exit, [this] { ctx_.mainWindow.requestClose(); }},
+        {HoldRun, [this] { acquisition_->onHoldRunMenu(); }},
+        {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
+        {Remote, [this] { acquisition_->onRemoteMenu(); }},
+        {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
     };
+    controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
+    controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
 }
 
 // Input controls whose behaviour is later work stay disabled, whatever the
@@ -116,7 +125,11 @@ void CRFV520View::onMenu(int id) {
 }
 
 void CRFV520View::onTimer(int id) {
-    if (id == static_cast<int>(ViewTimer::Startup)) startup_->onStartupTimer();
+    switch (static_cast<ViewTimer>(id)) {
+        case ViewTimer::Startup: startup_->onStartupTimer(); break;
+        case ViewTimer::Accumulate: acquisition_->onAccumulateTimer(); break;
+        case ViewTimer::Completion: acquisition_->onCompletionTimer(); break;
+    }
     holdUnbuiltControlsDisabled();
 }
 
@@ -151,7 +164,9 @@ void CRFV520View::placePeakZoneCursors() {}
 void CRFV520View::refreshMarkerReadouts() {}
 void CRFV520View::showTraceUnits() {}
 void CRFV520View::showSettingUnits() {}
-void CRFV520View::acquireTrace() {}
+void CRFV520View::acquireTrace() {
+    acquisition_->acquireTrace();
+}
 void CRFV520View::refreshEdgeLabels() {}
 
 void CRFV520View::plotAcquiredTrace() {
@@ -174,9 +189,15 @@ void CRFV520View::applyDisplayColours() {
 void CRFV520View::applyModelLists() {
     rfv::applyModelLists(ctx_);
 }
-void CRFV520View::pauseCapture() {}
-void CRFV520View::resumeCapture() {}
-void CRFV520View::restartAcquisitionTimer() {}
+void CRFV520View::pauseCapture() {
+    acquisition_->pauseCapture();
+}
+void CRFV520View::resumeCapture() {
+    acquisition_->resumeCapture();
+}
+void CRFV520View::restartAcquisitionTimer() {
+    acquisition_->restartAcquisitionTimer();
+}
 void CRFV520View::updateFieldStrengthCorrection() {}
 
 }  // namespace rfv

@@ -10,6 +10,7 @@
 namespace rfv {
 
 class TracePlotter;
+class Acquisition;
 class CommandProtocol;
 class ActiveTracePoints;
 class SettingsTransfer;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<TracePlotter> plotter_;
     std::unique_ptr<SettingsTransfer> transfer_;
     std::unique_ptr<StartupSequence> startup_;
+    std::unique_ptr<Acquisition> acquisition_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
 };

@@ -40,7 +40,9 @@ struct DisplayState {
     int selectedMarker = 1;
     int memoryNumberMin = 0;
     int memoryNumberMax = 99;
-    bool startPhase = true;  // window layout still starting up
+    bool startPhase = true;
+    // 0 opens the wait window in its auto-tune form (the memory dialog sets it too).
+    int numberDialogMode = 0;  // window layout still starting up
 };
 
 // The reference level converted to the trace unit's top-edge level.

@@ -1,0 +1,233 @@
+#include "app/acquisition.h"
+
+#include <array>
+
+#include "app/control_ids.h"
+#include "app/menu_ids.h"
+#include "app/rfv520_view.h"
+#include "link/command_id.h"
+#include "model/word_list.h"
+
+namespace rfv {
+
+namespace {
+constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
+
+bool startsWithNoCase(std::string_view reply, int got, std::string_view word) {
+    if (got < 1) return false;
+    return sameStartNoCase(reply, word, static_cast<int>(word.size())) == 0;
+}
+}  // namespace
+
+Acquisition::Acquisition(CRFV520View& view, ViewContext& ctx) : view_(view), ctx_(ctx) {}
+
+bool Acquisition::accumulating() const {
+    int c = ctx_.settings.calculation;
+    return c == CalcMax || c == CalcMin || c == CalcAve;
+}
+
+int Acquisition::traceKindFor(const AnalyzerSettings& s, bool detailed) {
+    if (s.measurementMode == MeasEf) {
+        switch (s.efAntenna) {
+            case 0: case 1: case 2: case 3: return (detailed ? 10 : 20) + s.efAntenna;
+            case 4: return detailed ? 15 : 25;
+            case 5: return detailed ? 14 : 24;
+            case 6: return detailed ? 38 : 39;
+            default: break;
+        }
+    } else if (s.measurementMode == MeasMf) {
+        if (s.mfProbe == 0) return detailed ? 16 : 26;
+        if (s.mfProbe == 1) return detailed ? 17 : 27;
+    }
+    return detailed ? 1 : 0;
+}
+
+int Acquisition::accumulatePeriodMs(int sweepTime, int unchangedTraceCount, int interval) {
+    static constexpr std::array<int, 8> kBase{2000, 2000, 2000, 2000, 3000, 5000, 18000, 55000};
+    if (sweepTime < 0 || sweepTime >= static_cast<int>(kBase.size())) return -1;
+    return (unchangedTraceCount * 10 + interval) * kBase[static_cast<std::size_t>(sweepTime)] /
+           100;
+}
+
+void Acquisition::acquireTrace() {
+    const bool detailed = ctx_.menu.checked(DetailedTrace);
+    ctx_.options.detailedTrace = detailed ? 1 : 0;
+    if (detailed) {
+        ctx_.sendCommand(toInt(CommandId::ReadDetailedTrace));
+    } else {
+        ctx_.liveTrace.recordNumber = 0;
+        ctx_.sendCommand(toInt(CommandId::ReadTrace));
+    }
+    // A failed fetch still redraws with the old points.
+    ctx_.traces.traceKind[static_cast<std::size_t>(ctx_.traces.activeTrace)] =
+        traceKindFor(ctx_.settings, detailed);
+    view_.plotAcquiredTrace();
+    view_.refreshMarkerReadouts();
+    view_.showTraceUnits();
+    ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
+    ctx_.form.setText(ResultEdit, ctx_.link.replyText());
+    switch (ctx_.settings.measurementMode) {
+        case MeasCp: view_.placeChannelPowerCursors(); break;
+        case MeasAcp: view_.placeAdjacentChannelCursors(); break;
+        case MeasObw: view_.placeOccupiedBandwidthCursors(); break;
+        default: break;
+    }
+}
+
+void Acquisition::restartAcquisitionTimer() {
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Completion));
+    if (!accumulating()) {
+        ctx_.timers.start(static_cast<int>(ViewTimer::Completion), kCompletionPollMs);
+        return;
+    }
+    int period = accumulatePeriodMs(ctx_.settings.sweepTime, ctx_.linkState.unchangedTraceCount,
+                                    ctx_.options.interval);
+    if (period >= 0) ctx_.timers.start(static_cast<int>(ViewTimer::Accumulate), period);
+}
+
+void Acquisition::pauseCapture() {
+    SerialLink& link = ctx_.link;
+    link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
+    if (ctx_.linkState.running != 1 || accumulating()) return;
+    link.writeRaw("\r\n");
+    int got = link.readRaw(link.replyData(), 8);
+    std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 8);
+    if (!startsWithNoCase(reply, got, "ERR")) {
+        ctx_.clock.sleepMs(200);
+        link.writeRaw("\r\n");
+        link.readRaw(link.replyData(), 8);
+    }
+}
+
+void Acquisition::resumeCapture() {
+    if (ctx_.linkState.running != 1 || accumulating()) return;
+    SerialLink& link = ctx_.link;
+    link.setTransmitText("CAPT\r\n");
+    if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
+}
+
+void Acquisition::onAccumulateTimer() {
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
+    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout) view_.acquireTrace();
+    restartAcquisitionTimer();
+}
+
+void Acquisition::onCompletionTimer() {
+    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout) return;
+    SerialLink& link = ctx_.link;
+    int got = link.readRaw(link.replyData(), 6);
+    std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);
+    if (!startsWithNoCase(reply, got, "COMP")) return;
+    view_.acquireTrace();
+    resumeCapture();
+}
+
+bool Acquisition::refusedWhileSmall() {
+    if (!ctx_.display.smallLayout) return false;
+    ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
+    return true;
+}
+
+void Acquisition::onHoldRunClicked() {
+    FormModel& form = ctx_.form;
+    if (ctx_.display.smallLayout) {
+        form.setChecked(HoldRunCheck, ctx_.linkState.running == 1 ? 1 : 0);
+        return;
+    }
+    if (ctx_.linkState.running == 1) {
+        ctx_.linkState.running = 0;
+        form.setText(HoldRunCheck, "Hold");
+        form.setChecked(HoldRunCheck, 0);
+        pauseCapture();
+        return;
+    }
+    ctx_.linkState.running = 1;
+    form.setText(HoldRunCheck, "Run");
+    form.setChecked(HoldRunCheck, 1);
+    if (accumulating()) ctx_.sendCommand(toInt(CommandId::SetRunHold));
+    view_.acquireTrace();
+    restartAcquisitionTimer();
+    resumeCapture();
+}
+
+void Acquisition::onHoldRunMenu() {
+    if (refusedWhileSmall()) return;
+    ctx_.form.setChecked(HoldRunCheck, ctx_.form.checked(HoldRunCheck) ? 0 : 1);
+    onHoldRunClicked();
+}
+
+void Acquisition::showSweepTime() {
+    // Leading items may be missing from the list; position = index - missing.
+    int missing = static_cast<int>(sweepWords.size()) - ctx_.form.itemCount(SweepTimeList);
+    if (missing < 0) missing = 0;
+    ctx_.form.select(SweepTimeList, ctx_.settings.sweepTime - missing);
+}
+
+void Acquisition::onAutoTuneClicked() {
+    FormModel& form = ctx_.form;
+    form.setText(AutoTuneCheck, "Auto Tuning...");
+    form.setChecked(AutoTuneCheck, 1);
+    ctx_.display.numberDialogMode = 0;
+    if (ctx_.linkState.running == 1) {
+        ctx_.linkState.running = 0;
+        form.setChecked(HoldRunCheck, 0);
+        form.setText(HoldRunCheck, "Hold");
+    }
+    ctx_.sendCommand(toInt(CommandId::AutoSet));
+
+    WaitWindow wait(ctx_.link, ctx_.options, ctx_.display.numberDialogMode);
+    wait.open();
+    ctx_.dialogs.runModal(wait);
+
+    if (wait.result() == WaitWindow::Result::Ok) {
+        view_.readAllSettings();
+        struct AutoStep {
+            const char* text;
+            int query;
+            int box;
+        };
+        static constexpr AutoStep kSteps[] = {
+            {"RBWAUTO\r\n", toInt(CommandId::QueryRbw), RbwAutoCheck},
+            {"VBWAUTO\r\n", toInt(CommandId::QueryVbw), VbwAutoCheck},
+            {"SWEEPAUTO\r\n", toInt(CommandId::QuerySweepTime), SweepAutoCheck},
+        };
+        for (const auto& step : kSteps) {
+            ctx_.link.setTransmitText(step.text);
+            ctx_.link.writeTransmitBuffer();
+            ctx_.link.readReply();
+            if (ctx_.link.replyText() != "OK") continue;
+            ctx_.sendCommand(step.query);
+            if (step.query == toInt(CommandId::QueryRbw)) form.select(RbwList, ctx_.settings.rbw);
+            if (step.query == toInt(CommandId::QueryVbw)) form.select(VbwList, ctx_.settings.vbw);
+            if (step.query == toInt(CommandId::QuerySweepTime)) showSweepTime();
+            form.setChecked(step.box, 1);
+        }
+        view_.acquireTrace();
+        form.setChecked(RbwAutoCheck, 1);
+        form.setChecked(VbwAutoCheck, 1);
+        form.setChecked(SweepAutoCheck, 1);
+    }
+    form.setText(AutoTuneCheck, "Auto Tune");
+    form.setChecked(AutoTuneCheck, 0);
+}
+
+void Acquisition::onAutoTuneMenu() {
+    if (refusedWhileSmall()) return;
+    ctx_.form.setChecked(AutoTuneCheck, 1);
+    onAutoTuneClicked();
+}
+
+void Acquisition::onRemoteMenu() {
+    ctx_.options.remote = ctx_.options.remote ? 0 : 1;
+    ctx_.menu.setChecked(Remote, ctx_.options.remote != 0);
+    pauseCapture();
+    ctx_.sendCommand(toInt(CommandId::SetRemote));
+    resumeCapture();
+}
+
+void Acquisition::onDetailedTraceMenu() {
+    ctx_.menu.setChecked(DetailedTrace, !ctx_.menu.checked(DetailedTrace));
+}
+
+}  // namespace rfv
