@@ -474,7 +474,7 @@ void Instrument::finishAutoTune() {
         state_.centerHz = std::round(best->frequencyHz / 1e3) * 1e3;
         state_.span = 7;
         for (int i = 1; i < row.fullSpanIndex(); ++i)
-            if (spanHz(i) >= 2.5 * best->widthHz && spanHz(i) >= 10e6) {
+            if (spanHz(i) >= 2.5 * best->widthHz && spanHz(i) >= 20e6) {
                 state_.span = i;
                 break;
             }
