@@ -129,6 +129,7 @@ std::string PtyServer::open() {
             return "cannot make the link " + options_.linkPath + ": " + std::strerror(errno);
         linked_ = true;
     }
+    flushSlave();
     note("kva-sim " + std::string(kModelTable[static_cast<std::size_t>(instrument_.model())].name) +
          " on " + device_);
     return {};
@@ -214,8 +215,23 @@ void PtyServer::hangUp() {
     out_.clear();
     scheduled_.clear();
     splitter_.clear();
-    ::tcflush(master_, TCOFLUSH);
+    flushSlave();
     note("line closed" + (dropped ? ", " + std::to_string(dropped) + " bytes dropped" : ""));
+}
+
+// Bytes the last user of the port left unread would greet the next one: they
+// sit on the slave side, which only a slave descriptor can flush. Opening it
+// briefly also puts a terminal that nobody has opened yet into the hung-up
+// state that the serving loop watches for.
+void PtyServer::flushSlave() {
+    ::tcflush(master_, TCOFLUSH);
+    int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        note(std::string("cannot flush the port: ") + std::strerror(errno));
+        return;
+    }
+    ::tcflush(fd, TCIOFLUSH);
+    ::close(fd);
 }
 
 void PtyServer::run(const volatile std::sig_atomic_t& stop) {

@@ -80,6 +80,7 @@ private:
     void release();
     void writePaced();
     void hangUp();
+    void flushSlave();
     bool answering() const;
 
     Instrument& instrument_;
