@@ -22,6 +22,7 @@ constexpr int kReferenceMin = -120, kReferenceMax = 30;
 constexpr std::array<int, 4> kUnitConstant{0, 107, 47, -13};
 constexpr std::array<std::string_view, 4> kUnitText{"dBm", "dBuV", "dBmV", "dBV"};
 constexpr int kPointsPerLine = 25;
+constexpr std::size_t kMaxCommandLength = 1024;  // the longest is EFUSER with 511 characters
 
 std::string upperCase(std::string_view s) {
     std::string out(s);
@@ -523,6 +524,7 @@ Reply Instrument::receiveLine(std::string_view rawLine, SimTime now) {
         rawLine.remove_suffix(1);
     while (!rawLine.empty() && (rawLine.front() == ' ' || rawLine.front() == '\t'))
         rawLine.remove_prefix(1);
+    if (rawLine.size() > kMaxCommandLength) return {std::string(kErr), false};
     if (rawLine.empty()) {
         // An empty line is refused; it also ends an outstanding capture.
         captureDue_.reset();

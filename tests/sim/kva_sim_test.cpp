@@ -138,15 +138,20 @@ TEST(KvaSim, SilentAndCutLines) {
 }
 
 TEST(KvaSim, GarbledRepliesAreRepeatableAndSlowRepliesLate) {
-    auto garbled = [] {
-        auto sim = startSim({"--baud", "0", "--garble", "0.5", "--seed", "3"});
+    auto record = [](std::vector<std::string> options) {
+        auto sim = startSim(options);
         SimLine line(sim->link());
         return line.exchange("SRSCURR");
     };
-    std::string a = garbled(), b = garbled();
+    std::string clean = record({"--baud", "0", "--seed", "3"});
+    std::string a = record({"--baud", "0", "--seed", "3", "--garble", "0.3"});
+    std::string b = record({"--baud", "0", "--seed", "3", "--garble", "0.3"});
     EXPECT_EQ(a, b);
-    EXPECT_EQ(countPoints(a), -1);  // the TRACE tag does not survive every other byte corrupted
-    EXPECT_GT(a.size(), 700u);
+    ASSERT_EQ(a.size(), clean.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) changed += a[i] != clean[i];
+    EXPECT_GT(changed, a.size() / 5);
+    EXPECT_LT(changed, a.size() * 2 / 5);
 
     auto sim = startSim({"--baud", "0", "--slow", "400"});
     ASSERT_TRUE(sim);
