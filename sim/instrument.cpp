@@ -659,6 +659,8 @@ std::optional<std::string> Instrument::setCommand(std::string_view upper, std::s
         {"MKR", markerWords, &InstrumentState::marker, false},
         {"PEAK", peakWords, &InstrumentState::peak, false},
         {"CONV", conversionWords, &InstrumentState::conversion, false},
+        {"RBW", row.rbwWords(), &InstrumentState::rbw, true},
+        {"VBW", vbwWords, &InstrumentState::vbw, true},
     };
     for (const WordSetting& w : wordSettings) {
         if (upper.rfind(w.name, 0) != 0 || upper.size() == w.name.size()) continue;
@@ -689,20 +691,6 @@ std::optional<std::string> Instrument::setCommand(std::string_view upper, std::s
         auto i = wordArg("UNIT", unitWords);
         if (!i || *i > 3) return err;
         state_.unit = *i;
-        return ok;
-    }
-    if (starts("RBW")) {
-        auto i = wordArg("RBW", row.rbwWords());
-        if (!i) return err;
-        state_.rbw = *i;
-        invalidateTrace();
-        return ok;
-    }
-    if (starts("VBW")) {
-        auto i = wordArg("VBW", vbwWords);
-        if (!i) return err;
-        state_.vbw = *i;
-        invalidateTrace();
         return ok;
     }
     if (starts("MEAS")) {
