@@ -258,6 +258,11 @@ void PtyServer::run(const volatile std::sig_atomic_t& stop) {
         if (r < 0 && errno != EINTR) break;
         bool hup = r > 0 && (p.revents & POLLHUP);
         if (hup && !closed_) {
+            // What the PC wrote before it let go was on the line: the
+            // instrument still gets it, but its answers go nowhere.
+            for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;)
+                splitter_.feed(std::string_view(buf, static_cast<std::size_t>(n)),
+                               [this](std::string_view line) { handleLine(line); });
             closed_ = true;
             hangUp();
         } else if (!hup && closed_) {
