@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "model/model_table.h"
 
@@ -130,8 +131,11 @@ std::string PtyServer::open() {
         linked_ = true;
     }
     flushSlave();
+    std::time_t wall = std::time(nullptr);
+    char started[32];
+    std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&wall));
     note("kva-sim " + std::string(kModelTable[static_cast<std::size_t>(instrument_.model())].name) +
-         " on " + device_);
+         " on " + device_ + ", started " + started);
     return {};
 }
 
@@ -230,7 +234,7 @@ void PtyServer::flushSlave() {
         note(std::string("cannot flush the port: ") + std::strerror(errno));
         return;
     }
-    ::tcflush(fd, TCIOFLUSH);
+    ::tcflush(fd, TCIFLUSH);  // only the stale replies; a new user's first line stays
     ::close(fd);
 }
 
