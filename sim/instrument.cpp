@@ -462,6 +462,36 @@ std::string Instrument::measurementResult(SimTime now) {
     }
 }
 
+// Frequencies of the peaks of the detailed trace, highest first. A peak stands
+// out by the excursion on both sides before the trace climbs above it again;
+// in ZONE mode only the zone counts.
+std::vector<double> Instrument::findPeaks() const {
+    constexpr double kExcursionDb = 6;
+    SweepSetup setup = setupFor(state_);
+    double bin = setup.spanHz / (kFinePoints - 1);
+    const auto& l = trace_.fine;
+    std::vector<std::pair<double, int>> found;
+    for (int j = 0; j < kFinePoints; ++j) {
+        double f = setup.centerHz + (j - 500) * bin;
+        if (state_.peak == 1 && std::abs(f - state_.peakCenterHz) > state_.peakWidthHz / 2)
+            continue;
+        double v = l[static_cast<std::size_t>(j)];
+        auto standsOut = [&](int step) {
+            for (int k = j + step; k >= 0 && k < kFinePoints; k += step) {
+                double w = l[static_cast<std::size_t>(k)];
+                if (w > v || (step < 0 && w == v)) return false;
+                if (w <= v - kExcursionDb) return true;
+            }
+            return true;  // the edge of the screen
+        };
+        if (standsOut(-1) && standsOut(1)) found.push_back({v, j});
+    }
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<double> out;
+    for (auto& [v, j] : found) out.push_back(setup.centerHz + (j - 500) * bin);
+    return out;
+}
+
 void Instrument::finishAutoTune() {
     const ModelRow& row = kModelTable[static_cast<std::size_t>(model_)];
     const Signal* best = nullptr;
@@ -565,7 +595,7 @@ Reply Instrument::receiveLine(std::string_view rawLine, SimTime now) {
             return {line(*r), false};
         return {std::string(kErr), false};
     }
-    if (auto r = setCommand(upper, rawLine)) return {*r, false};
+    if (auto r = setCommand(upper, rawLine, now)) return {*r, false};
     if (upper.rfind("SRS", 0) == 0) {
         auto n = parseInteger(std::string_view(upper).substr(3));
         if (upper.size() >= 5 && n && *n >= 0 && *n < kMemoryCount) return {memoryDump(*n), false};
@@ -576,7 +606,8 @@ Reply Instrument::receiveLine(std::string_view rawLine, SimTime now) {
 
 // Set commands and the other commands answered "OK" or "ERR". Nothing when
 // the line is not one of them.
-std::optional<std::string> Instrument::setCommand(std::string_view upper, std::string_view raw) {
+std::optional<std::string> Instrument::setCommand(std::string_view upper, std::string_view raw,
+                                                  SimTime now) {
     const ModelRow& row = kModelTable[static_cast<std::size_t>(model_)];
     const std::string ok(kOk), err(kErr);
 
@@ -776,6 +807,11 @@ std::optional<std::string> Instrument::setCommand(std::string_view upper, std::s
         auto v = parseInteger(upper.substr(8));
         if (!v || *v < 1 || *v > 99) return err;
         state_.peakNumber = *v;
+        // The marker goes to the n-th highest peak, when there are that many.
+        updateTrace(now);
+        auto peaks = findPeaks();
+        if (static_cast<std::size_t>(*v) <= peaks.size())
+            state_.markerHz = peaks[static_cast<std::size_t>(*v - 1)];
         return ok;
     }
 

@@ -129,7 +129,9 @@ private:
     double bandPowerDbm(double lowHz, double highHz) const;
     void finishAutoTune();
 
-    std::optional<std::string> setCommand(std::string_view upper, std::string_view line);
+    std::optional<std::string> setCommand(std::string_view upper, std::string_view line,
+                                          SimTime now);
+    std::vector<double> findPeaks() const;
     std::optional<std::string> query(std::string_view name) const;
 
     int model_;

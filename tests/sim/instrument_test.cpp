@@ -200,7 +200,17 @@ TEST(InstrumentCommands, NumbersAndSwitchesComeBackAsSent) {
     EXPECT_EQ(sim.send("NORMMKR1010000000.0000"), "OK");
     EXPECT_EQ(sim.send("FREQSETMKR"), "OK");
     EXPECT_DOUBLE_EQ(std::stod(sim.send("FREQ?")), 1.01e9);
+    // Peak search moves the marker: the CW carrier, then the channel.
+    EXPECT_EQ(sim.send("FREQ1000000000"), "OK");
     EXPECT_EQ(sim.send("PKSEARCH01"), "OK");
+    EXPECT_NEAR(std::stod(sim.send("NORMMKR?")), 993e6, 30e3);
+    EXPECT_EQ(sim.send("PKSEARCH02"), "OK");
+    EXPECT_NEAR(std::stod(sim.send("NORMMKR?")), 1000e6, 2.5e6);
+    EXPECT_EQ(sim.send("PEAKZONE"), "OK");
+    EXPECT_EQ(sim.send("PKCNTR1000000000"), "OK");
+    EXPECT_EQ(sim.send("PKWIDTH4000000"), "OK");
+    EXPECT_EQ(sim.send("PKSEARCH01"), "OK");
+    EXPECT_NEAR(std::stod(sim.send("NORMMKR?")), 1000e6, 2e6);
     EXPECT_EQ(sim.send("EFUSER800M:-3.68,850M:0.87"), "OK");
     EXPECT_EQ(sim.instrument.state().efUserData, "800M:-3.68,850M:0.87");
     EXPECT_EQ(sim.send("MFUSER1M:50.5"), "OK");
