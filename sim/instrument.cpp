@@ -561,6 +561,16 @@ Reply Instrument::receiveLine(std::string_view rawLine, SimTime now) {
         return {std::string(kErr), false};
     }
     std::string upper = upperCase(rawLine);
+    // Blanks typed between a command and its value are dropped; the user data
+    // texts keep theirs.
+    std::string compact;
+    if (upper.rfind("EFUSER", 0) != 0 && upper.rfind("MFUSER", 0) != 0 &&
+        upper.find(' ') != std::string::npos) {
+        for (char c : rawLine)
+            if (c != ' ') compact += c;
+        rawLine = compact;
+        upper = upperCase(rawLine);
+    }
 
     if (upper == "MEASRES") return {line(measurementResult(now)), false};
     if (upper == "SRSCURR") return {recordText(state_, traceCounts(kCoarsePoints, now)), false};

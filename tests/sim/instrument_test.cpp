@@ -215,6 +215,8 @@ TEST(InstrumentCommands, NumbersAndSwitchesComeBackAsSent) {
     EXPECT_EQ(sim.instrument.state().efUserData, "800M:-3.68,850M:0.87");
     EXPECT_EQ(sim.send("MFUSER1M:50.5"), "OK");
     EXPECT_EQ(sim.instrument.state().mfUserData, "1M:50.5");
+    EXPECT_EQ(sim.send("span 5M"), "OK");  // as typed in a terminal
+    EXPECT_EQ(sim.send("span?"), "5M");
     EXPECT_EQ(sim.send("PRESET"), "OK");
     EXPECT_EQ(sim.send("REF?"), "10");
     EXPECT_EQ(sim.send("SPAN?"), "20M");
