@@ -47,7 +47,9 @@ private:
 
 class QtMainWindow final : public MainWindow {
 public:
+    QtMainWindow() = default;
     explicit QtMainWindow(QMainWindow& window) : window_(&window) {}
+    void setWindow(QMainWindow* window) { window_ = window; }
     void place(const Rect& frame) override;
     void setShowState(ShowState state) override;
     // Closes from the event loop, after the running handler has returned.
