@@ -1,0 +1,415 @@
+#include "model/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <type_traits>
+
+#include "model/model_table.h"
+#include "model/number_text.h"
+#include "model/word_list.h"
+
+namespace rfv {
+
+namespace {
+
+enum class Kind { Integer, Whole, OneDecimal, Hex, Text, TraceColour, MarkerColour, CursorColour };
+
+struct Line {
+    std::string_view key;  // for the numbered colour lines: the prefix before the number
+    Kind kind;
+    int number = 0;  // colour entry, or which user data table
+};
+
+// The 67 lines in file order, each with its field. S and O may be const.
+template <class S, class O, class Visit>
+void forEachLine(S& s, O& o, Visit&& visit) {
+    visit(Line{"Com port : ", Kind::Integer}, o.comPort);
+    visit(Line{"Baud rate : ", Kind::Integer}, o.baudRate);
+    visit(Line{"Detailed trace : ", Kind::Integer}, o.detailedTrace);
+    for (int n = 1; n <= 10; ++n) visit(Line{"Trace ", Kind::TraceColour, n}, o.traceColor[n]);
+    for (int n = 1; n <= 2; ++n) visit(Line{"Marker ", Kind::MarkerColour, n}, o.markerColor[n]);
+    for (int n = 1; n <= 4; ++n) visit(Line{"Cursor ", Kind::CursorColour, n}, o.cursorColor[n]);
+    visit(Line{"Scale line color : ", Kind::Hex}, o.scaleLineColor);
+    visit(Line{"Back ground color : ", Kind::Hex}, o.backgroundColor);
+    visit(Line{"EF user data : ", Kind::Text, kEfUserData}, o.efUserData);
+    visit(Line{"MF user data : ", Kind::Text, kMfUserData}, o.mfUserData);
+    visit(Line{"Center frequency : ", Kind::Whole}, s.centerFrequency);
+    visit(Line{"Span : ", Kind::Integer}, s.span);
+    visit(Line{"Reference level : ", Kind::Integer}, s.referenceLevel);
+    visit(Line{"Reference unit : ", Kind::Integer}, s.referenceUnit);
+    visit(Line{"Reference offset : ", Kind::OneDecimal}, s.referenceOffset);
+    visit(Line{"Impedance : ", Kind::Integer}, s.impedance);
+    visit(Line{"Sweep time : ", Kind::Integer}, s.sweepTime);
+    visit(Line{"Detection : ", Kind::Integer}, s.detection);
+    visit(Line{"RBW : ", Kind::Integer}, s.rbw);
+    visit(Line{"VBW : ", Kind::Integer}, s.vbw);
+    visit(Line{"Marker mode : ", Kind::Integer}, s.markerMode);
+    visit(Line{"Peak search mode : ", Kind::Integer}, s.peakSearchMode);
+    visit(Line{"Zone position : ", Kind::Integer}, s.zonePosition);
+    visit(Line{"Zone width : ", Kind::Integer}, s.zoneWidth);
+    visit(Line{"Marker frequency : ", Kind::Whole}, s.markerFrequency);
+    visit(Line{"Peak search ZCF : ", Kind::Whole}, s.peakZoneCenter);
+    visit(Line{"Peak search ZW : ", Kind::Whole}, s.peakZoneWidth);
+    visit(Line{"Conversion : ", Kind::Integer}, s.conversion);
+    visit(Line{"Measurement mode : ", Kind::Integer}, s.measurementMode);
+    visit(Line{"CP mode : ", Kind::Integer}, s.cpMode);
+    visit(Line{"CP Center frequency : ", Kind::Whole}, s.cpCenterFrequency);
+    visit(Line{"CP zone width : ", Kind::Whole}, s.cpZoneWidth);
+    visit(Line{"ACP mode : ", Kind::Integer}, s.acpMode);
+    visit(Line{"ACP reference CF : ", Kind::Whole}, s.acpReferenceCenter);
+    visit(Line{"ACP refeence BW : ", Kind::Whole}, s.acpReferenceBandwidth);
+    visit(Line{"ACP ADJ CH offset : ", Kind::Whole}, s.acpAdjOffset);
+    visit(Line{"ACP ADJ CH BW : ", Kind::Whole}, s.acpAdjBandwidth);
+    visit(Line{"OBW mode : ", Kind::Integer}, s.obwMode);
+    visit(Line{"OBW ratio : ", Kind::OneDecimal}, s.obwRatio);
+    visit(Line{"OBW down : ", Kind::OneDecimal}, s.obwDown);
+    visit(Line{"EF mode : ", Kind::Integer}, s.efAntenna);
+    visit(Line{"MF mode : ", Kind::Integer}, s.mfProbe);
+    visit(Line{"Calcuration : ", Kind::Integer}, s.calculation);
+    visit(Line{"Max hold : ", Kind::Integer}, s.maxHoldCount);
+    visit(Line{"Min hold : ", Kind::Integer}, s.minHoldCount);
+    visit(Line{"Average hold : ", Kind::Integer}, s.averageCount);
+    visit(Line{"Scale : ", Kind::Integer}, s.scale);
+    visit(Line{"Start window size : ", Kind::Integer}, o.startWindowSize);
+    visit(Line{"Start setup : ", Kind::Integer}, o.startSetup);
+    visit(Line{"Remote : ", Kind::Integer}, o.remote);
+    visit(Line{"Timeout : ", Kind::Integer}, o.timeout);
+    visit(Line{"Interval : ", Kind::Integer}, o.interval);
+    visit(Line{"Model : ", Kind::Integer}, o.model);
+    visit(Line{"Spurious : ", Kind::Integer}, s.spurious);
+}
+
+__attribute__((format(printf, 2, 3))) void appendFormatted(std::string& out, const char* format,
+                                                           ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) < sizeof buffer) {
+        out.append(buffer, static_cast<std::size_t>(n));
+        return;
+    }
+    // Only a huge real needs more room than the buffer.
+    std::string wide(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(wide.data(), wide.size(), format, args);
+    va_end(args);
+    out.append(wide.data(), static_cast<std::size_t>(n));
+}
+
+int keyLength(std::string_view key) {
+    return static_cast<int>(key.size());
+}
+
+// A user data text as it may stand on its line: up to its first CR, at most
+// kUserDataMax characters.
+std::string_view userDataOnLine(std::string_view text) {
+    text = text.substr(0, text.find('\r'));
+    return text.substr(0, kUserDataMax);
+}
+
+// Decimal string-to-integer: leading white space, a sign, digits; no digits
+// give 0. Values beyond the int range stop at its limits.
+int readDecimal(std::string_view text) {
+    std::size_t i = 0;
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < text.size() && space(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string_view from(std::string_view text, std::size_t pos) {
+    return text.substr(std::min(pos, text.size()));
+}
+
+void keepInList(int& field, int listSize, int preset) {
+    if (field < 0 || field >= listSize) field = preset;
+}
+
+// Lists of the setup dialog and the impedance list of the main form.
+constexpr int kStartWindowSizes = 3;  // Normal, Maximum, Minimum
+constexpr int kStartSetups = 2;       // All Reading, All Setting
+constexpr int kImpedances = 2;        // 50, 75
+
+}  // namespace
+
+std::string writeSettingsText(const AnalyzerSettings& s, const AppOptions& o) {
+    std::string out;
+    out.reserve(2048);
+    forEachLine(s, o, [&out](const Line& line, const auto& field) {
+        using T = std::remove_cvref_t<decltype(field)>;
+        const int n = keyLength(line.key);
+        const char* key = line.key.data();
+        if constexpr (std::is_same_v<T, int>) {
+            appendFormatted(out, "%.*s%d\r\n", n, key, field);
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (line.kind == Kind::Whole)
+                appendFormatted(out, "%.*s%.0f\r\n", n, key, field);
+            else
+                appendFormatted(out, "%.*s%.1f\r\n", n, key, field);
+        } else if constexpr (std::is_same_v<T, Colour>) {
+            const unsigned value = field;
+            if (line.kind == Kind::MarkerColour)
+                appendFormatted(out, "Marker %d color : %.6x\r\n", line.number, value);
+            else if (line.kind == Kind::Hex)
+                appendFormatted(out, "%.*s%.6x\r\n", n, key, value);
+            else
+                appendFormatted(out, "%.*s%d color : %.6x\r\n", n, key, line.number, value);
+        } else {
+            static_assert(std::is_same_v<T, std::string>);
+            out.append(line.key);
+            // A CR inside the text would start a line of its own.
+            out.append(userDataOnLine(field));
+            out.append("\r\n");
+        }
+    });
+    return out;
+}
+
+void readSettingsText(std::string_view bytes, AnalyzerSettings& s, AppOptions& o,
+                      const UserDataParser& parseUserData) {
+    std::string_view text = bytes.substr(0, kSettingsReadMax);
+    text = text.substr(0, text.find('\0'));
+
+    // Keys are found anywhere in the text, the first occurrence wins.
+    forEachLine(s, o, [&](const Line& line, auto& field) {
+        using T = std::remove_cvref_t<decltype(field)>;
+        const bool numbered = line.kind == Kind::TraceColour || line.kind == Kind::MarkerColour ||
+                              line.kind == Kind::CursorColour;
+        if (numbered) return;
+        const std::size_t p = text.find(line.key);
+        if (p == std::string_view::npos) return;
+        const std::string_view value = text.substr(p + line.key.size());
+        if constexpr (std::is_same_v<T, int>) {
+            field = readDecimal(value);
+        } else if constexpr (std::is_same_v<T, double>) {
+            field = parseNumber(value).value;
+        } else if constexpr (std::is_same_v<T, Colour>) {
+            field = parseHex(value).value;
+        } else {
+            assignCapped(field, value.substr(0, value.find('\r')), kUserDataMax);
+            if (parseUserData) parseUserData(line.number, field);
+        }
+    });
+
+    // The numbered colours are found by their key up to the number; the value
+    // is read at a fixed distance from there ("Trace 10" lands on the blank
+    // before its value, which the hexadecimal reader skips).
+    forEachLine(s, o, [&](const Line& line, auto& field) {
+        using T = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, Colour>) {
+            std::size_t offset = 17;
+            if (line.kind == Kind::TraceColour)
+                offset = 16;
+            else if (line.kind != Kind::MarkerColour && line.kind != Kind::CursorColour)
+                return;
+            const std::string search = std::string(line.key) + std::to_string(line.number);
+            const std::size_t p = text.find(search);
+            if (p == std::string_view::npos) return;
+            field = parseHex(from(text, p + offset)).value;
+        }
+    });
+
+    replaceOutOfRangeIndexes(s, o);
+}
+
+void replaceOutOfRangeIndexes(AnalyzerSettings& s, AppOptions& o) {
+    AnalyzerSettings ps;
+    presetAnalyzerSettings(ps);
+    AppOptions po;
+    presetAppOptions(po);
+
+    keepInList(o.comPort, portNameWords.size(), po.comPort);
+    keepInList(o.baudRate, baudRateWords.size(), po.baudRate);
+    keepInList(o.model, kModelCount, po.model);
+    keepInList(o.startWindowSize, kStartWindowSizes, po.startWindowSize);
+    keepInList(o.startSetup, kStartSetups, po.startSetup);
+
+    const ModelRow& row = *findModel(o.model);
+    keepInList(s.span, row.spanWords().size(), ps.span);
+    keepInList(s.rbw, row.rbwWords().size(), ps.rbw);
+    keepInList(s.referenceUnit, unitWords.size(), ps.referenceUnit);
+    keepInList(s.impedance, kImpedances, ps.impedance);
+    keepInList(s.sweepTime, sweepWords.size(), ps.sweepTime);
+    keepInList(s.detection, detectionWords.size(), ps.detection);
+    keepInList(s.vbw, vbwWords.size(), ps.vbw);
+    keepInList(s.scale, scaleWords.size(), ps.scale);
+    keepInList(s.markerMode, markerWords.size(), ps.markerMode);
+    keepInList(s.peakSearchMode, peakWords.size(), ps.peakSearchMode);
+    keepInList(s.conversion, conversionWords.size(), ps.conversion);
+    keepInList(s.measurementMode, measurementWords.size(), ps.measurementMode);
+    keepInList(s.cpMode, cpModeWords.size(), ps.cpMode);
+    keepInList(s.acpMode, acpModeWords.size(), ps.acpMode);
+    keepInList(s.obwMode, obwModeWords.size(), ps.obwMode);
+    keepInList(s.efAntenna, antennaWords.size(), ps.efAntenna);
+    keepInList(s.mfProbe, probeWords.size(), ps.mfProbe);
+    keepInList(s.calculation, calculationWords.size(), ps.calculation);
+}
+
+std::string folderOfProgramPath(std::string_view programPath) {
+    const std::size_t slash = programPath.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    if (slash == 0) return "/";
+    return std::string(programPath.substr(0, slash));
+}
+
+std::string findProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+    return folderOfProgramPath(std::string_view(path, static_cast<std::size_t>(n)));
+}
+
+namespace {
+
+// The settings file opened for reading and writing and locked against every
+// other RFV520 for as long as this object lives.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) return;
+        int r;
+        do r = ::flock(fd_, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        if (r != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LockedFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+std::size_t readFromStart(int fd, char* buffer, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buffer + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Makes the rename itself survive a power loss; a failure here changes nothing
+// that was already written.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::string programFolder, WorkingDirectory workingDirectory)
+    : folder_(std::move(programFolder)), workingDirectory_(workingDirectory) {}
+
+std::string SettingsFile::filePath() const {
+    if (folder_.empty()) return {};
+    std::string path = folder_;
+    if (path.back() != '/') path += '/';
+    path += kSettingsFileName;
+    return path;
+}
+
+SettingsFileStatus SettingsFile::readWriteSettingsFile(int direction, AnalyzerSettings& s,
+                                                       AppOptions& o) {
+    return direction == 0 ? read(s, o) : write(s, o);
+}
+
+SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
+    if (folder_.empty()) {
+        available_ = 0;
+        return SettingsFileStatus::NotOpened;
+    }
+    if (workingDirectory_ == WorkingDirectory::EnterProgramFolder) {
+        // The file is reached by its full path; a folder that cannot be
+        // entered shows up when opening it.
+        [[maybe_unused]] const int r = ::chdir(folder_.c_str());
+    }
+    const LockedFile file(filePath());
+    if (!file.isOpen()) {
+        available_ = 0;
+        return SettingsFileStatus::NotOpened;
+    }
+    std::string bytes(kSettingsReadMax, '\0');
+    const std::size_t got = readFromStart(file.fd(), bytes.data(), bytes.size());
+    if (got == 0) return SettingsFileStatus::Empty;
+    bytes.resize(got);
+    readSettingsText(bytes, s, o, parseUserData_);
+    return SettingsFileStatus::Read;
+}
+
+SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptions& o) {
+    if (available_ == 0) return SettingsFileStatus::Skipped;
+    const std::string path = filePath();
+    if (path.empty()) {
+        available_ = 0;
+        return SettingsFileStatus::NotOpened;
+    }
+    // Holding the lock on the old file keeps other instances out until the
+    // new one has taken its place.
+    const LockedFile file(path);
+    if (!file.isOpen()) {
+        available_ = 0;
+        return SettingsFileStatus::NotOpened;
+    }
+
+    const std::string text = writeSettingsText(s, o);
+    const std::string temporary = path + ".tmp";
+    ::unlink(temporary.c_str());  // left by an earlier run that was cut short
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return SettingsFileStatus::NotWritten;
+    struct stat old {};
+    if (::fstat(file.fd(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return SettingsFileStatus::NotWritten;
+    }
+    syncFolder(folder_);
+    return SettingsFileStatus::Written;
+}
+
+}  // namespace rfv
