@@ -51,7 +51,10 @@ public:
 
 class CountingBusyCursor final : public BusyCursor {
 public:
-    void begin() override { ++depth; ++begun; }
+    void begin() override {
+        ++depth;
+        ++begun;
+    }
     void end() override { --depth; }
     int depth = 0;
     int begun = 0;

@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 8> kSweepItems{"10ms", "30ms", "0.1s", "0
                                                       "1s",   "3s",   "10s",  "30s"};
 constexpr std::array<std::string_view, 11> kNumberItems{"2",   "4",   "8",   "16",   "32", "64",
                                                         "128", "256", "512", "1024", "**"};
-constexpr int kNumberEndless = 10;  // "**"
+constexpr int kNumberEndless = 10;      // "**"
 constexpr int kNumberAverageItems = 8;  // up to "256"
 
 void removeIfPresent(FormModel& form, int id, std::string_view item) {
@@ -141,7 +141,8 @@ int sweepItemsLeftOut(const AnalyzerSettings& s, const AppOptions& o) {
     const ModelRow* row = findModel(o.model);
     if (!row) row = &kModelTable[0];
     if (s.span == row->fullSpanIndex()) return 1;
-    if (o.model == kModelKva730 && s.span == kModelTable[kModelKva730].fullSpanIndex() - 1) return 1;
+    if (o.model == kModelKva730 && s.span == kModelTable[kModelKva730].fullSpanIndex() - 1)
+        return 1;
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
@@ -24,14 +25,16 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
       startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
-    ctx_.graph.setCursorChangedHandler(
-        [this](int cursor, double x, double y, bool tracking) {
-            onCursorChanged(cursor, x, y, tracking);
-        });
+    buildMainForm(ctx_.form);
+    ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
+        onCursorChanged(cursor, x, y, tracking);
+    });
     buildMenuTable();
 }
 
-CRFV520View::~CRFV520View() { ctx_.graph.setCursorChangedHandler({}); }
+CRFV520View::~CRFV520View() {
+    ctx_.graph.setCursorChangedHandler({});
+}
 
 void CRFV520View::buildMenuTable() {
     menuHandlers_ = {
@@ -42,39 +45,80 @@ void CRFV520View::buildMenuTable() {
     };
 }
 
-void CRFV520View::firstUpdate() { startup_->firstUpdate(); }
-void CRFV520View::destroy() { startup_->destroy(); }
+// Input controls whose behaviour is later work stay disabled, whatever the
+// transfers and the preset set for them.
+void CRFV520View::holdUnbuiltControlsDisabled() {
+    for (const auto& [id, c] : ctx_.form.controls()) {
+        switch (c.kind) {
+            case ControlKind::Graph:
+            case ControlKind::StaticText:
+            case ControlKind::GroupBox:
+            case ControlKind::Frame:
+            case ControlKind::ReadOnlyEdit:
+                continue;
+            default:
+                break;
+        }
+        if (c.enabled && !controlHandled(id)) ctx_.form.setEnabled(id, false);
+    }
+}
 
-void CRFV520View::onEditCommitted(int id) {
+void CRFV520View::firstUpdate() {
+    startup_->firstUpdate();
+    holdUnbuiltControlsDisabled();
+}
+void CRFV520View::destroy() {
+    startup_->destroy();
+}
+
+void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
+}
+void CRFV520View::onEditCommitted(int id) {
+    routeControl(id);
 }
 void CRFV520View::onListSelected(int id) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onClicked(int id) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onScroll(int id, ScrollAction, int) {
-    if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
+    routeControl(id);
 }
 void CRFV520View::onSize(int, int) {}
 
 void CRFV520View::onMenu(int id) {
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
+    holdUnbuiltControlsDisabled();
 }
 
 void CRFV520View::onTimer(int id) {
     if (id == static_cast<int>(ViewTimer::Startup)) startup_->onStartupTimer();
+    holdUnbuiltControlsDisabled();
 }
 
-void CRFV520View::onCursorChanged(int, double, double, bool) { refreshMarkerReadouts(); }
+void CRFV520View::onCursorChanged(int, double, double, bool) {
+    refreshMarkerReadouts();
+}
 
-bool CRFV520View::menuEnabled(int id) const { return menuHandlers_.count(id) != 0; }
-bool CRFV520View::controlHandled(int id) const { return controlHandlers_.count(id) != 0; }
+bool CRFV520View::menuEnabled(int id) const {
+    return menuHandlers_.count(id) != 0;
+}
+bool CRFV520View::controlHandled(int id) const {
+    return controlHandlers_.count(id) != 0;
+}
 
-void CRFV520View::readAllSettings() { transfer_->readAllSettings(); }
-void CRFV520View::sendAllSettings() { transfer_->sendAllSettings(); }
-void CRFV520View::presetSettings() { startup_->presetSettings(); }
+void CRFV520View::readAllSettings() {
+    transfer_->readAllSettings();
+}
+void CRFV520View::sendAllSettings() {
+    transfer_->sendAllSettings();
+}
+void CRFV520View::presetSettings() {
+    startup_->presetSettings();
+}
 void CRFV520View::readWriteSettingsFile(int direction) {
     startup_->readWriteSettingsFile(direction);
 }
@@ -96,11 +140,19 @@ void CRFV520View::plotAcquiredTrace() {
 }
 
 void CRFV520View::applyTraceSelection() {}
-void CRFV520View::plotTrace(int k) { plotter_->plotTrace(k); }
+void CRFV520View::plotTrace(int k) {
+    plotter_->plotTrace(k);
+}
 
-void CRFV520View::startExchange() { transfer_->startExchange(); }
-void CRFV520View::applyDisplayColours() { rfv::applyDisplayColours(ctx_.graph, ctx_.options); }
-void CRFV520View::applyModelLists() { rfv::applyModelLists(ctx_); }
+void CRFV520View::startExchange() {
+    transfer_->startExchange();
+}
+void CRFV520View::applyDisplayColours() {
+    rfv::applyDisplayColours(ctx_.graph, ctx_.options);
+}
+void CRFV520View::applyModelLists() {
+    rfv::applyModelLists(ctx_);
+}
 void CRFV520View::pauseCapture() {}
 void CRFV520View::resumeCapture() {}
 void CRFV520View::restartAcquisitionTimer() {}

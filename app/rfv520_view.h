@@ -41,8 +41,9 @@ public:
 
     // Whether the menu command has behaviour yet; the desktop disables it when not.
     bool menuEnabled(int id) const;
-    // Whether the control's user events have a handler yet.
-    bool controlHandled(int id) const;
+    // Whether the control's user events have a handler yet. A control without
+    // one is kept disabled whatever the operations set.
+    virtual bool controlHandled(int id) const;
 
     // Own overridable operations, in their fixed order.
     virtual void readAllSettings();
@@ -76,6 +77,8 @@ public:
 private:
     using Handler = std::function<void()>;
     void buildMenuTable();
+    void holdUnbuiltControlsDisabled();
+    void routeControl(int id);
 
     ViewContext ctx_;
     std::unique_ptr<TracePlotter> plotter_;

@@ -31,12 +31,15 @@ std::string fixed1(double v) {
     return buf;
 }
 
-std::string engineering(double v) { return formatEngineering(v, 4, kAutoPrefix).text; }
+std::string engineering(double v) {
+    return formatEngineering(v, 4, kAutoPrefix).text;
+}
 
 }  // namespace
 
 void SettingsTransfer::showCenterFrequency() {
-    ctx_.form.setText(CenterEdit, formatEngineering(ctx_.settings.centerFrequency, 4, kPrefixGiga).text);
+    ctx_.form.setText(CenterEdit,
+                      formatEngineering(ctx_.settings.centerFrequency, 4, kPrefixGiga).text);
 }
 
 void SettingsTransfer::showReferenceEdits() {
@@ -77,7 +80,9 @@ void SettingsTransfer::showPeakSearchMode() {
 
 void SettingsTransfer::showUpDowns() {
     const AnalyzerSettings& s = ctx_.settings;
+    // The reference edit is the up-down button's buddy and shows its position.
     ctx_.form.setPosition(ReferenceUpDown, roundedReference(s));
+    ctx_.form.setText(ReferenceEdit, formatInteger(roundedReference(s), 0));
     ctx_.form.setPosition(OffsetUpDown, static_cast<int>(s.referenceOffset * 10 + 500));
     ctx_.form.setText(OffsetEdit, formatEngineering(s.referenceOffset, 1, kPrefixNone).text);
 }
@@ -356,8 +361,12 @@ void SettingsTransfer::reopenAndTransfer(bool reading) {
     view_.resumeCapture();
 }
 
-void SettingsTransfer::onAllReading() { reopenAndTransfer(true); }
-void SettingsTransfer::onAllSetting() { reopenAndTransfer(false); }
+void SettingsTransfer::onAllReading() {
+    reopenAndTransfer(true);
+}
+void SettingsTransfer::onAllSetting() {
+    reopenAndTransfer(false);
+}
 
 void SettingsTransfer::onPreset() {
     if (refuseInSmallLayout()) return;

@@ -46,26 +46,11 @@ struct DisplayState {
 // The reference level converted to the trace unit's top-edge level.
 using ReferenceConversion = std::function<double(int referenceLevel)>;
 
-struct ViewContext {
-    explicit ViewContext(const ViewSeams& s)
-        : port(s.port),
-          clock(s.clock),
-          dialogs(s.dialogs),
-          timers(s.timers),
-          mainWindow(s.mainWindow),
-          busyCursor(s.busyCursor),
-          settingsStore(s.settingsStore),
-          link(s.port, s.clock, options) {}
+// The seams are reached as the context's own members (ctx.timers, ctx.dialogs).
+struct ViewContext : ViewSeams {
+    explicit ViewContext(const ViewSeams& s) : ViewSeams(s), link(s.port, s.clock, options) {}
     ViewContext(const ViewContext&) = delete;
     ViewContext& operator=(const ViewContext&) = delete;
-
-    SerialPort& port;
-    Clock& clock;
-    Dialogs& dialogs;
-    Timers& timers;
-    MainWindow& mainWindow;
-    BusyCursor& busyCursor;
-    SettingsStore& settingsStore;
 
     AnalyzerSettings settings;
     AppOptions options;

@@ -12,7 +12,12 @@ namespace {
 constexpr int kLevelSlots = 1004;
 constexpr int kDisplayPoints = 1000;
 
-int clampZoom(int z) { return std::clamp(z, 0, 3); }
+// Steps of a 251-point trace and a 1001-point copy both stay inside the record.
+static_assert(sizeof(LiveRecord::recordPoints) >= kTracePointCapacity);
+
+int clampZoom(int z) {
+    return std::clamp(z, 0, 3);
+}
 }  // namespace
 
 TracePlotter::TracePlotter(TraceSet& traces, LiveRecord& live, GraphControl& graph,
@@ -104,7 +109,8 @@ void TracePlotter::plotTrace(int k) {
 
     std::vector<double> levels(kLevelSlots, 0.0);
     if (points == 1001) {
-        for (int i = 0; i <= kDisplayPoints; ++i) levels[static_cast<std::size_t>(i)] = levelOfCount(source[i]);
+        for (int i = 0; i <= kDisplayPoints; ++i)
+            levels[static_cast<std::size_t>(i)] = levelOfCount(source[i]);
     } else {
         for (int j = 0; j <= 250; ++j) {
             double level = levelOfCount(source[j]);

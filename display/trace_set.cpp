@@ -33,7 +33,7 @@ int pointsForKind(int kind) {
     }
     if (kind >= 10 && kind <= 17) return 1001;  // detailed antenna and probe kinds
     if (kind >= 20 && kind <= 27) return 251;   // normal antenna and probe kinds
-    return 0;  // empty (2) and the kinds with no curve
+    return 0;                                   // empty (2) and the kinds with no curve
 }
 
 }  // namespace rfv

@@ -11,9 +11,10 @@ inline constexpr int kStoredTraces = 10;
 inline constexpr int kEmptyTraceKind = 2;
 
 struct TraceSet {
-    int activeTrace = 1;                     // 1..10
+    int activeTrace = 1;                             // 1..10
     std::array<int, kStoredTraces + 1> traceKind{};  // [0]: live trace
-    std::array<std::array<std::uint8_t, kTracePointCapacity>, kStoredTraces + 1> tracePoints{};  // [1..10]
+    std::array<std::array<std::uint8_t, kTracePointCapacity>, kStoredTraces + 1>
+        tracePoints{};                                  // [1..10]
     std::array<bool, kStoredTraces + 1> traceViewed{};  // [1..10]
 };
 

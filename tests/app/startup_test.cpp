@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include "app/command_numbers.h"
+#include "app/control_ids.h"
+#include "app/menu_ids.h"
+#include "app/panel_lists.h"
+#include "view_harness.h"
+
+using namespace rfv;
+using namespace rfv::test;
+
+namespace {
+
+constexpr int kStartup = static_cast<int>(ViewTimer::Startup);
+
+// What the settings file holds in these tests.
+void storedSettings(AnalyzerSettings& s, AppOptions& o) {
+    s.centerFrequency = 2.5e9;
+    s.span = 5;
+    s.measurementMode = 1;  // CP
+    s.calculation = 1;      // MaxHold
+    s.maxHoldCount = 4;
+    s.referenceLevel = -20;
+    s.referenceOffset = 2.5;
+    s.sweepTime = 4;
+    o.detailedTrace = 1;
+    o.remote = 1;
+}
+
+}  // namespace
+
+TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
+    ViewHarness h;
+    h.store.onRead = storedSettings;
+    h.view.firstUpdate();
+
+    EXPECT_EQ(h.store.reads, 1);
+    EXPECT_EQ(h.port.probeLines, 4) << "two probes of two tries each";
+    EXPECT_TRUE(h.sender.sent.empty()) << "nothing is sent to a silent line";
+    EXPECT_EQ(h.sender.connectionErrors, 1);
+    EXPECT_EQ(h.ctx.linkState.connected, 0);
+
+    // The 200 ms after opening the port comes first.
+    ASSERT_FALSE(h.clock.sleeps.empty());
+    EXPECT_EQ(h.clock.sleeps.front(), 200);
+
+    FormModel& f = h.ctx.form;
+    EXPECT_EQ(f.text(CenterEdit), "2.5000G");
+    EXPECT_EQ(f.selected(SpanList), 5);
+    EXPECT_EQ(h.ctx.settings.measurementMode, 0) << "measuring function starts OFF";
+    EXPECT_EQ(f.selected(SweepTimeList), 4);
+    EXPECT_EQ(h.selectedItem(NumberList), "4");
+    EXPECT_FALSE(f.enabled(NumberList));
+    EXPECT_EQ(f.text(AttenuatorEdit), "16");      // -20 dBm: L + 36
+    EXPECT_EQ(f.position(ReferenceUpDown), -18);  // -17.5 rounds away from zero
+    EXPECT_EQ(f.text(ReferenceEdit), "-18");
+    EXPECT_EQ(f.text(OffsetEdit), "2.5");
+    EXPECT_EQ(f.position(OffsetUpDown), 525);
+    EXPECT_EQ(f.checked(Marker1Radio), 1);
+    EXPECT_TRUE(h.ctx.menu.checked(DetailedTrace));
+    EXPECT_TRUE(h.ctx.menu.checked(Remote));
+    EXPECT_TRUE(h.ctx.menu.checked(MarkerDisplayBoth));
+
+    EXPECT_TRUE(h.timers.isRunning(kStartup));
+    EXPECT_EQ(h.timers.period(kStartup), 1);
+    ASSERT_EQ(h.window.placements.size(), 1u);
+    EXPECT_EQ(h.window.placements[0], (Rect{0, 0, 978, 748}));
+
+    // The graph starts with a flat line at the bottom edge in plots 1 and 2.
+    double bottom = -20 + 2.5 - 80;
+    for (int plot : {1, 2}) {
+        const auto& y = h.ctx.graph.plot(plot).y;
+        ASSERT_EQ(y.size(), 1001u) << plot;
+        EXPECT_DOUBLE_EQ(y.front(), bottom);
+        EXPECT_DOUBLE_EQ(y.back(), bottom);
+    }
+    EXPECT_EQ(h.ctx.traces.traceKind[1], kEmptyTraceKind);
+    EXPECT_GE(h.view.markerRefreshes, 1);
+}
+
+TEST(StartupExchange, AllReadingAsksInOrder) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 0; };
+    h.sender.script[cmd::QueryMeasurement] = [](ViewContext& c) {
+        c.settings.measurementMode = 3;  // OBW
+        return 1;
+    };
+    h.sender.script[cmd::QueryCalculation] = [](ViewContext& c) {
+        c.settings.calculation = 2;  // MinHold
+        c.settings.minHoldCount = 0;
+        return 1;
+    };
+    h.view.firstUpdate();
+
+    std::vector<int> expected{cmd::Model,           cmd::QueryFrequency, cmd::QuerySpan,
+                              cmd::QueryReference,  cmd::QueryOffset,    cmd::QueryUnit,
+                              cmd::QueryConversion, cmd::QueryRbw,       cmd::QueryVbw,
+                              cmd::QueryMeasurement};
+    for (int q = 207; q <= 219; ++q) expected.push_back(q);
+    for (int q :
+         {cmd::QueryCalculation, cmd::QueryScale, cmd::QuerySweep, cmd::QueryDetection,
+          cmd::QueryMarkerMode, cmd::QueryPeak, cmd::QueryPeakZoneCenter, cmd::QueryPeakZoneWidth,
+          cmd::Version, cmd::QueryImpedance, cmd::QueryRemote, cmd::QueryMinHoldCount,
+          cmd::QuerySpurious, cmd::Rbw, cmd::Vbw, cmd::Sweep, cmd::MeasurementResult})
+        expected.push_back(q);
+    EXPECT_EQ(h.sender.sent, expected);
+    EXPECT_EQ(h.sender.connectionErrors, 0);
+    EXPECT_EQ(h.selectedItem(NumberList), "**");
+    EXPECT_TRUE(h.ctx.form.enabled(NumberList));
+    EXPECT_EQ(h.ctx.form.checked(SweepAutoCheck), 0);
+
+    // Three 20 ms pauses between the peak queries, after the port's 200 ms.
+    int pauses = 0;
+    for (int ms : h.clock.sleeps) pauses += ms == 20;
+    EXPECT_EQ(pauses, 3);
+    // The read time-outs end short: the last one set is the short table.
+    ASSERT_FALSE(h.port.timeouts.empty());
+    EXPECT_EQ(h.port.timeouts.back(), computeReadTimeouts(TimeoutMode::Short, 100, 3));
+}
+
+TEST(StartupExchange, Kva710EFromTheVersionReply) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.sender.script[cmd::Model] = [](ViewContext& c) {
+        c.options.model = 0;
+        return 1;
+    };
+    h.sender.script[cmd::Version] = [](ViewContext& c) {
+        c.linkState.instrumentVersion = "VER1.02E";
+        c.options.model = 2;
+        return 1;
+    };
+    h.view.firstUpdate();
+    EXPECT_EQ(h.ctx.options.model, 2);
+    EXPECT_EQ(h.items(RbwList),
+              (std::vector<std::string>{"3k", "*9k", "30k", "*120k", "300k", "1M", "3M"}));
+    EXPECT_EQ(h.items(DetectionList),
+              (std::vector<std::string>{"PosPK", "NegPK", "SMPL", "QP", "AV"}));
+    EXPECT_EQ(h.selectedItem(RbwList), "*120k");
+}
+
+TEST(StartupExchange, AllSettingAtStartSendsTheSetInOrder) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.store.onRead = [](AnalyzerSettings& s, AppOptions& o) {
+        storedSettings(s, o);
+        o.startSetup = 1;
+    };
+    h.view.firstUpdate();
+    std::vector<int> expected{100, 101, 102, 103, 104, 105, 150, 149};
+    for (int c = 123; c <= 129; ++c) expected.push_back(c);
+    for (int c = 133; c <= 139; ++c) expected.push_back(c);
+    // The start-up turns the measuring function OFF before sending it.
+    for (int c : {146, 152, 106, 143}) expected.push_back(c);
+    EXPECT_EQ(h.sender.sent, expected);
+    EXPECT_EQ(h.ctx.settings.measurementMode, 0);
+}
+
+TEST(MenuTransfers, AllSettingTurnsTheFunctionOffFirst) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.view.firstUpdate();
+    h.sender.sent.clear();
+    h.sender.measurementAtSend.clear();
+    h.ctx.settings.measurementMode = 1;  // CP
+
+    h.view.onMenu(AllSetting);
+    int first = h.sentAt(cmd::Measurement);
+    ASSERT_GE(first, 0);
+    int second = h.sentAt(cmd::Measurement, first + 1);
+    ASSERT_EQ(second, first + 1);
+    EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(first)], 0);
+    EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(second)], 1);
+    std::vector<int> tail(h.sender.sent.begin() + second + 1, h.sender.sent.end());
+    EXPECT_EQ(tail, (std::vector<int>{cmd::CpMode, cmd::CpCenter, cmd::CpWidth}));
+    EXPECT_EQ(h.ctx.settings.measurementMode, 1);
+    EXPECT_EQ(h.view.cpCursorPlacements, 1);
+    // The port was re-opened with a settling wait on each side.
+    EXPECT_EQ(h.port.opened.size(), 2u);
+}
+
+TEST(MenuTransfers, SilentLineTransfersNothing) {
+    ViewHarness h;
+    h.view.firstUpdate();
+    h.sender.sent.clear();
+    h.view.onMenu(AllReading);
+    h.view.onMenu(AllSetting);
+    EXPECT_TRUE(h.sender.sent.empty());
+    EXPECT_EQ(h.sender.connectionErrors, 1) << "only the start-up reports it";
+    EXPECT_TRUE(h.dialogs.messages.empty());
+}
+
+TEST(MenuTransfers, SmallWindowRefusesTransfersAndPreset) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.view.firstUpdate();
+    h.sender.sent.clear();
+    h.ctx.display.smallLayout = 1;
+    for (int id : {AllReading, AllSetting, Preset}) h.view.onMenu(id);
+    EXPECT_TRUE(h.sender.sent.empty());
+    ASSERT_EQ(h.dialogs.messages.size(), 3u);
+    EXPECT_EQ(h.dialogs.messages[0],
+              (ShownMessage{"When a window is small it is not able to use it.", "",
+                            MessageIcon::Warning}));
+}
+
+TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.view.firstUpdate();
+    int spanAnswer = 14;  // FULL on KVA710
+    int sweepAtSend = -1;
+    h.sender.script[cmd::QuerySpan] = [&](ViewContext& c) {
+        c.settings.span = spanAnswer;
+        return 1;
+    };
+    h.sender.script[cmd::QuerySweep] = [](ViewContext& c) {
+        c.settings.sweepTime = 0;  // 10 ms
+        return 1;
+    };
+    h.sender.script[cmd::Sweep] = [&](ViewContext& c) {
+        sweepAtSend = c.settings.sweepTime;
+        return 1;
+    };
+
+    h.view.onMenu(AllReading);
+    EXPECT_EQ(h.items(SweepTimeList).front(), "30ms");
+    EXPECT_EQ(h.items(SweepTimeList).size(), 7u);
+    EXPECT_EQ(h.ctx.settings.sweepTime, 1);
+    EXPECT_EQ(h.ctx.form.selected(SweepTimeList), 0);
+    EXPECT_EQ(sweepAtSend, 1) << "the fixed sweep time sent back is the raised one";
+    EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
+
+    spanAnswer = 7;  // 20M
+    h.view.onMenu(AllReading);
+    EXPECT_EQ(h.items(SweepTimeList).front(), "10ms");
+    EXPECT_EQ(h.items(SweepTimeList).size(), 8u);
+    EXPECT_EQ(h.ctx.form.selected(SweepTimeList), 0);
+    EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
+}
+
+TEST(MenuTransfers, PresetKeepsModelAndRemote) {
+    ViewHarness h;
+    h.port.attached = true;
+    h.view.firstUpdate();
+    AnalyzerSettings& s = h.ctx.settings;
+    h.ctx.options.model = 1;
+    h.ctx.options.remote = 1;
+    s.calculation = 3;  // Average leaves the Number list short
+    s.averageCount = 16;
+    applyNumberListRule(h.ctx.form, s);
+    s.span = 15;
+    s.centerFrequency = 4.25e9;
+    s.referenceLevel = -50;
+    h.ctx.linkState.running = 1;
+    h.ctx.form.setEnabled(CenterEdit, false);
+    h.sender.sent.clear();
+
+    h.view.onMenu(Preset);
+    ASSERT_FALSE(h.sender.sent.empty());
+    EXPECT_EQ(h.sender.sent.front(), cmd::Preset);
+    EXPECT_EQ(h.ctx.options.model, 1);
+    EXPECT_EQ(h.ctx.options.remote, 1);
+    EXPECT_EQ(h.ctx.linkState.running, 0);
+
+    FormModel& f = h.ctx.form;
+    EXPECT_TRUE(f.enabled(CenterEdit));
+    EXPECT_EQ(f.text(CenterEdit), "1.0000G");
+    EXPECT_EQ(f.selected(SpanList), 7);
+    EXPECT_EQ(f.text(ReferenceEdit), "10");
+    EXPECT_EQ(f.text(OffsetEdit), "0.0");
+    EXPECT_EQ(f.text(AttenuatorEdit), "25");
+    EXPECT_EQ(f.itemCount(NumberList), 11);
+    EXPECT_EQ(h.selectedItem(NumberList), "**");
+    EXPECT_FALSE(f.enabled(NumberList));
+    for (int box : {RbwAutoCheck, VbwAutoCheck, SweepAutoCheck}) EXPECT_EQ(f.checked(box), 1);
+    EXPECT_EQ(f.checked(HoldRunCheck), 0);
+    EXPECT_EQ(f.text(HoldRunCheck), "Hold");
+    EXPECT_EQ(h.selectedItem(SweepTimeList), "0.1s");
+    EXPECT_FALSE(h.ctx.menu.checked(SpuriousFree));
+}
+
+TEST(StartupTimer, WindowSizeAndTheMissingFile) {
+    struct Case {
+        int startWindowSize;
+        std::vector<ShowState> states;
+    };
+    for (const Case& c :
+         {Case{0, {}}, Case{1, {ShowState::Maximized}}, Case{2, {ShowState::Minimized}}}) {
+        ViewHarness h;
+        h.store.onRead = [&](AnalyzerSettings&, AppOptions& o) {
+            o.startWindowSize = c.startWindowSize;
+        };
+        h.view.firstUpdate();
+        h.view.onTimer(kStartup);
+        EXPECT_FALSE(h.timers.isRunning(kStartup));
+        EXPECT_FALSE(h.ctx.display.startPhase);
+        EXPECT_EQ(h.window.states, c.states) << c.startWindowSize;
+        EXPECT_EQ(h.window.placements.back(), (Rect{0, 0, 978, 748}));
+        EXPECT_EQ(h.window.closeRequests, 0);
+    }
+
+    ViewHarness h;
+    h.store.readResult = StoreResult::CannotOpen;
+    h.view.firstUpdate();
+    EXPECT_EQ(h.sender.connectionErrors, 0) << "no connection message without the file";
+    ASSERT_TRUE(h.timers.isRunning(kStartup));
+    h.view.onTimer(kStartup);
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0], (ShownMessage{"A required file is not found.",
+                                                   "Starting error", MessageIcon::Error}));
+    EXPECT_EQ(h.window.closeRequests, 1);
+    h.view.destroy();
+    EXPECT_EQ(h.store.writes, 0);
+}
+
+TEST(Destroy, StopsTimerClosesPortWritesSettingsOnce) {
+    ViewHarness h;
+    h.view.firstUpdate();
+    h.timers.start(1, 500);
+    h.ctx.settings.centerFrequency = 123e6;
+    h.view.destroy();
+    h.view.destroy();
+    EXPECT_FALSE(h.timers.isRunning(1));
+    EXPECT_FALSE(h.port.isOpen());
+    EXPECT_EQ(h.store.writes, 1);
+    EXPECT_EQ(h.store.written.centerFrequency, 123e6);
+}
+
+TEST(Destroy, FailedWriteClearsTheFlag) {
+    ViewHarness h;
+    h.view.firstUpdate();
+    h.store.writeResult = StoreResult::CannotOpen;
+    h.view.destroy();
+    EXPECT_EQ(h.ctx.display.settingsFileAvailable, 0);
+    EXPECT_TRUE(h.dialogs.messages.empty());
+}
+
+TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
+    ViewHarness h;
+    for (int id : {AllReading, AllSetting, Preset, Exit}) EXPECT_TRUE(h.view.menuEnabled(id)) << id;
+    for (int id : {LoadKva, SaveData, HardCopy, TraceSelect, AutoTune, HoldRun, rfv::Setup,
+                   ColorEdit, DetailedTrace, About})
+        EXPECT_FALSE(h.view.menuEnabled(id)) << id;
+    h.view.onMenu(HardCopy);  // not built: nothing happens
+    EXPECT_TRUE(h.sender.sent.empty());
+    h.view.onMenu(Exit);
+    EXPECT_EQ(h.window.closeRequests, 1);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// In-memory seams around a CRFV520View: a port that answers the line probe or
+// stays silent, a fake clock, recording dialogs and window, manual timers, a
+// settings store in memory and a command sender answering from a script.
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_sender.h"
+#include "app/rfv520_view.h"
+
+namespace rfv::test {
+
+class FakeClock final : public Clock {
+public:
+    std::int64_t nowMs() override { return now; }
+    void sleepMs(int ms) override {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+    std::int64_t now = 0;
+    std::vector<int> sleeps;
+};
+
+// Answers "ERR" to the blank line of the probe while an instrument is attached.
+class ProbePort final : public SerialPort {
+public:
+    bool open(const std::string& device, int) override {
+        opened.push_back(device);
+        open_ = true;
+        return true;
+    }
+    void close() override {
+        if (open_) ++closes;
+        open_ = false;
+    }
+    bool isOpen() const override { return open_; }
+    void setTimeouts(const ReadTimeouts& r, const WriteTimeouts&) override {
+        timeouts.push_back(r);
+    }
+    int read(std::uint8_t* dst, int max) override {
+        if (!open_ || !attached || !probePending_ || max < 5) return 0;
+        probePending_ = false;
+        std::memcpy(dst, "ERR\r\n", 5);
+        return 5;
+    }
+    int write(const std::uint8_t* src, int n) override {
+        if (!open_) return 0;
+        std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
+        if (text == "\r\n") {
+            ++probeLines;
+            probePending_ = true;
+        }
+        return n;
+    }
+
+    bool attached = false;
+    int probeLines = 0;  // a silent line takes two per probe
+    int closes = 0;
+    std::vector<std::string> opened;
+    std::vector<ReadTimeouts> timeouts;
+
+private:
+    bool open_ = false;
+    bool probePending_ = false;
+};
+
+class MemoryStore final : public SettingsStore {
+public:
+    StoreResult read(AnalyzerSettings& s, AppOptions& o) override {
+        ++reads;
+        if (readResult == StoreResult::Ok && onRead) onRead(s, o);
+        return readResult;
+    }
+    StoreResult write(const AnalyzerSettings& s, const AppOptions& o) override {
+        ++writes;
+        written = s;
+        writtenOptions = o;
+        return writeResult;
+    }
+    std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
+    StoreResult readResult = StoreResult::Ok;
+    StoreResult writeResult = StoreResult::Ok;
+    int reads = 0, writes = 0;
+    AnalyzerSettings written;
+    AppOptions writtenOptions;
+};
+
+// Records every id; a scripted action may set fields as the query would, and
+// may make the command fail.
+class ScriptedSender final : public CommandSender {
+public:
+    explicit ScriptedSender(ViewContext& ctx) : ctx_(ctx) {}
+    int sendCommand(int id) override {
+        sent.push_back(id);
+        measurementAtSend.push_back(ctx_.settings.measurementMode);
+        if (auto it = script.find(id); it != script.end()) return it->second(ctx_);
+        return 1;
+    }
+    void showConnectionError() override { ++connectionErrors; }
+
+    std::map<int, std::function<int(ViewContext&)>> script;
+    std::vector<int> sent;
+    std::vector<int> measurementAtSend;
+    int connectionErrors = 0;
+
+private:
+    ViewContext& ctx_;
+};
+
+// A view whose not-yet-built operations count their calls, and whose
+// controls all count as handled so tests see the enabled states the
+// operations set.
+class CountingView : public CRFV520View {
+public:
+    using CRFV520View::CRFV520View;
+    bool controlHandled(int id) const override {
+        return allControlsHandled || CRFV520View::controlHandled(id);
+    }
+    bool allControlsHandled = true;
+    void refreshMarkerReadouts() override { ++markerRefreshes; }
+    void placeChannelPowerCursors() override { ++cpCursorPlacements; }
+    int markerRefreshes = 0;
+    int cpCursorPlacements = 0;
+};
+
+struct ViewHarness {
+    ViewHarness()
+        : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}),
+          ctx(view.context()),
+          sender(ctx) {
+        ctx.commands = &sender;
+    }
+
+    // Where the given id was sent, or -1.
+    int sentAt(int id, int from = 0) const {
+        for (std::size_t i = static_cast<std::size_t>(from); i < sender.sent.size(); ++i)
+            if (sender.sent[i] == id) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> items(int id) const {
+        const ControlState* c = ctx.form.find(id);
+        return c ? c->items : std::vector<std::string>{};
+    }
+    std::string selectedItem(int id) const { return ctx.form.item(id, ctx.form.selected(id)); }
+
+    ProbePort port;
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    ManualTimers timers;
+    RecordingMainWindow window;
+    CountingBusyCursor busy;
+    MemoryStore store;
+    CountingView view;
+    ViewContext& ctx;
+    ScriptedSender sender;
+};
+
+}  // namespace rfv::test
