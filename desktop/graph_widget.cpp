@@ -11,9 +11,12 @@ const QColor kLiveTraceColour(0xB0, 0xFF, 0x30);
 constexpr int kGrabDistance = 4;  // pixels either side of a cursor line
 }  // namespace
 
-QColor toQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor toQColor(Colour c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
-GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent) : QCustomPlot(parent), graph_(graph) {
+GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
+    : QCustomPlot(parent), graph_(graph) {
     setNoAntialiasingOnDrag(true);
     setMouseTracking(true);  // the cursor shape shows where a line can be grabbed
     for (int n = 1; n <= GraphControl::kPlots; ++n) plots_[n] = addGraph();
@@ -41,7 +44,9 @@ GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent) : QCustomPlot(par
     graph_.setListener([this](GraphControl::Change what, int index) { changed(what, index); });
 }
 
-GraphWidget::~GraphWidget() { graph_.setListener(nullptr); }
+GraphWidget::~GraphWidget() {
+    graph_.setListener(nullptr);
+}
 
 void GraphWidget::changed(GraphControl::Change what, int index) {
     switch (what) {

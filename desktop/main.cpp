@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
         if (running) running->onTimer(id);
     });
 
-    rfv::CRFV520View view(
-        {port, clock, dialogs, timers, mainWindow, busyCursor, settingsStore});
+    rfv::CRFV520View view({port, clock, dialogs, timers, mainWindow, busyCursor, settingsStore});
     rfv::ViewContext& ctx = view.context();
     if (args.isSet(device)) ctx.link.setDeviceOverride(args.value(device).toStdString());
     if (ctx.form.controls().empty()) rfv::buildMainForm(ctx.form);
@@ -65,8 +64,8 @@ int main(int argc, char** argv) {
     if (args.isSet(screenshot)) {
         const QString file = args.value(screenshot);
         QTimer::singleShot(1500, &frame, [&frame, file] {
-            if (!frame.grab().save(file)) std::fprintf(stderr, "rfv520: cannot write %s\n",
-                                                        qPrintable(file));
+            if (!frame.grab().save(file))
+                std::fprintf(stderr, "rfv520: cannot write %s\n", qPrintable(file));
             frame.close();
         });
     }

@@ -19,8 +19,7 @@ class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
-    void messageBox(const std::string& text, const std::string& caption,
-                    MessageIcon icon) override;
+    void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
 

@@ -99,7 +99,8 @@ bool hasWidgetOfItsKind(const ControlState& c, QWidget* w) {
         case ControlKind::List:
             return qobject_cast<QComboBox*>(w);
         case ControlKind::CheckBox:
-            return qobject_cast<QAbstractButton*>(w) && qobject_cast<QAbstractButton*>(w)->isCheckable();
+            return qobject_cast<QAbstractButton*>(w) &&
+                   qobject_cast<QAbstractButton*>(w)->isCheckable();
         case ControlKind::Radio:
             return qobject_cast<QRadioButton*>(w);
         case ControlKind::Button:
@@ -470,7 +471,7 @@ TEST_F(Desktop, CheckBoxesAndRadioGroupsReportClicksAndKeepTheModelInStep) {
     EXPECT_EQ(hold->text(), "Run");
     QTest::mouseClick(widget<QPushButton>(PeakButton), Qt::LeftButton);
     EXPECT_EQ(events.log, (std::vector<std::string>{"click 1119", "click 1123", "click 1123",
-                                                     "click 1206", "click 1026"}));
+                                                    "click 1206", "click 1026"}));
 }
 
 TEST_F(Desktop, UpDownStepsWithinItsRangeAndReportsTheRelease) {
