@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
         std::fputs("rfv520: SIGTERM and SIGINT will not close the window cleanly\n", stderr);
 
     frame.show();
-    // The first update runs once the window is on screen.
+    // The first update runs once the window is on screen and painted: it
+    // blocks while it talks to the instrument.
     QTimer::singleShot(0, &frame, [&] {
+        frame.repaint();
         if (running) view.firstUpdate();
     });
     if (args.isSet(screenshot)) {
