@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/control_ids.h"
+#include "measure/form_layout.h"
 
 namespace rfv {
 
@@ -199,6 +200,10 @@ void buildMainForm(FormModel& form) {
     form.setRange(ReferenceUpDown, -123, 204);
     form.setRange(OffsetUpDown, 0, 1000);
     form.setPosition(OffsetUpDown, 500);
+    // The resource's own positions: the large layout at its smallest size,
+    // until the first size change places the form for the real window.
+    LastSize unplaced;
+    placeLargeLayout(form, kLargeLayoutMinWidth, kLargeLayoutMinHeight, 0, unplaced);
 }
 
 }  // namespace rfv

@@ -1,7 +1,7 @@
 #pragma once
 // Every control of the main form (dialog 101) as the resource creates it:
-// kind, caption, initial list items, accessible name and the starting
-// enabled and visible state.
+// kind, caption, initial list items, accessible name, the starting enabled
+// and visible state, and its place in the large layout at its smallest size.
 #include <vector>
 
 #include "model/form_model.h"
