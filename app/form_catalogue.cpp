@@ -188,6 +188,17 @@ std::vector<int> radioGroup(int id) {
     return {};
 }
 
+int upDownBuddy(int id) {
+    switch (id) {
+        case ReferenceUpDown:
+            return ReferenceEdit;
+        case OffsetUpDown:
+            return OffsetEdit;
+        default:
+            return 0;
+    }
+}
+
 void buildMainForm(FormModel& form) {
     for (const Entry& e : kControls) {
         ControlState& c = form.add(e.id, e.kind, e.text, e.accessibleName);

@@ -16,4 +16,8 @@ void buildMainForm(FormModel& form);
 // checks one and clears the others. Empty for a control that is no radio.
 std::vector<int> radioGroup(int id);
 
+// The edit an up-down button is bound to (it takes the keyboard focus when
+// the button is released, so that Enter commits the value), or 0.
+int upDownBuddy(int id);
+
 }  // namespace rfv

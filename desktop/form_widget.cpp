@@ -213,8 +213,10 @@ QWidget* FormWidget::create(const ControlState& c) {
             auto* u = new UpDownWidget(this);
             connect(u, &UpDownWidget::stepped, this,
                     [this, id](int delta) { upDownStep(id, delta); });
-            connect(u, &UpDownWidget::released, this,
-                    [this, id] { events_.onScroll(id, ScrollAction::End, form_.position(id)); });
+            connect(u, &UpDownWidget::released, this, [this, id] {
+                if (QWidget* buddy = widgetFor(upDownBuddy(id))) buddy->setFocus();
+                events_.onScroll(id, ScrollAction::End, form_.position(id));
+            });
             return u;
         }
         case ControlKind::Progress:

@@ -476,7 +476,10 @@ TEST_F(Desktop, CheckBoxesAndRadioGroupsReportClicksAndKeepTheModelInStep) {
 
 TEST_F(Desktop, UpDownStepsWithinItsRangeAndReportsTheRelease) {
     frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     form.setEnabled(OffsetUpDown, true);
+    form.setEnabled(OffsetEdit, true);
     form.setRange(OffsetUpDown, 0, 1000);
     form.setPosition(OffsetUpDown, 999);
     auto* updown = widget<UpDownWidget>(OffsetUpDown);
@@ -489,6 +492,8 @@ TEST_F(Desktop, UpDownStepsWithinItsRangeAndReportsTheRelease) {
     QTest::mouseClick(up, Qt::LeftButton);  // at the top already
     QTest::mouseClick(down, Qt::LeftButton);
     EXPECT_EQ(form.position(OffsetUpDown), 999);
+    // Released, the button hands the focus to its edit so that Enter commits.
+    EXPECT_EQ(QApplication::focusWidget(), frame->form()->widgetFor(OffsetEdit));
     const int pos = int(ScrollAction::Position), end = int(ScrollAction::End);
     EXPECT_EQ(events.log,
               (std::vector<std::string>{"scroll 1215 " + std::to_string(pos) + " 1000",
