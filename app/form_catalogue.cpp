@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/control_ids.h"
+#include "measure/form_layout.h"
 
 namespace rfv {
 
@@ -187,6 +188,17 @@ std::vector<int> radioGroup(int id) {
     return {};
 }
 
+int upDownBuddy(int id) {
+    switch (id) {
+        case ReferenceUpDown:
+            return ReferenceEdit;
+        case OffsetUpDown:
+            return OffsetEdit;
+        default:
+            return 0;
+    }
+}
+
 void buildMainForm(FormModel& form) {
     for (const Entry& e : kControls) {
         ControlState& c = form.add(e.id, e.kind, e.text, e.accessibleName);
@@ -199,6 +211,10 @@ void buildMainForm(FormModel& form) {
     form.setRange(ReferenceUpDown, -123, 204);
     form.setRange(OffsetUpDown, 0, 1000);
     form.setPosition(OffsetUpDown, 500);
+    // The resource's own positions: the large layout at its smallest size,
+    // until the first size change places the form for the real window.
+    LastSize unplaced;
+    placeLargeLayout(form, kLargeLayoutMinWidth, kLargeLayoutMinHeight, 0, unplaced);
 }
 
 }  // namespace rfv

@@ -1,7 +1,7 @@
 #pragma once
 // Every control of the main form (dialog 101) as the resource creates it:
-// kind, caption, initial list items, accessible name and the starting
-// enabled and visible state.
+// kind, caption, initial list items, accessible name, the starting enabled
+// and visible state, and its place in the large layout at its smallest size.
 #include <vector>
 
 #include "model/form_model.h"
@@ -15,5 +15,9 @@ void buildMainForm(FormModel& form);
 // The radio buttons of the group that `id` belongs to, `id` included; a click
 // checks one and clears the others. Empty for a control that is no radio.
 std::vector<int> radioGroup(int id);
+
+// The edit an up-down button is bound to (it takes the keyboard focus when
+// the button is released, so that Enter commits the value), or 0.
+int upDownBuddy(int id);
 
 }  // namespace rfv

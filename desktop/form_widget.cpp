@@ -25,11 +25,17 @@ namespace rfv {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+std::string ss(const QString& s) {
+    return s.toLatin1().toStdString();
+}
 
 // Check boxes drawn with the push-button look.
-bool pushLike(int id) { return id == HoldRunCheck || id == AutoTuneCheck; }
+bool pushLike(int id) {
+    return id == HoldRunCheck || id == AutoTuneCheck;
+}
 
 ScrollAction toScrollAction(int sliderAction) {
     switch (sliderAction) {
@@ -80,7 +86,11 @@ UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
 
 FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events, QWidget* parent)
     : QWidget(parent), form_(form), events_(events) {
+    // The placements are sized for a compact sans serif of 11 pixels; the
+    // metric-compatible Arial families fit them best, any sans serif will do.
     QFont f = font();
+    f.setFamilies({"Liberation Sans", "Arial", "Nimbus Sans", "Helvetica"});
+    f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);
     setFont(f);
 
@@ -92,8 +102,8 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
         return a->rect.w * a->rect.h > b->rect.w * b->rect.h;
     });
     for (const ControlState* c : order) {
-        QWidget* w = c->kind == ControlKind::Graph ? (graph_ = new GraphWidget(graph, this))
-                                                   : create(*c);
+        QWidget* w =
+            c->kind == ControlKind::Graph ? (graph_ = new GraphWidget(graph, this)) : create(*c);
         w->setObjectName(QString("control_%1").arg(c->id));
         w->setAccessibleName(qs(c->accessibleName));
         widgets_[c->id] = w;
@@ -102,7 +112,9 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
     form_.setListener([this](int id, ControlChange what) { reflect(id, what); });
 }
 
-FormWidget::~FormWidget() { form_.setListener(nullptr); }
+FormWidget::~FormWidget() {
+    form_.setListener(nullptr);
+}
 
 QWidget* FormWidget::widgetFor(int id) const {
     auto it = widgets_.find(id);
@@ -147,6 +159,8 @@ QWidget* FormWidget::create(const ControlState& c) {
                 b->setCheckable(true);
             } else {
                 b = new QCheckBox(this);
+                // Opaque, so a box placed on a frame's line hides the line.
+                b->setAutoFillBackground(true);
             }
             connect(b, &QAbstractButton::clicked, this, [this, id](bool on) {
                 form_.userChecked(id, on ? 1 : 0);
@@ -199,8 +213,10 @@ QWidget* FormWidget::create(const ControlState& c) {
             auto* u = new UpDownWidget(this);
             connect(u, &UpDownWidget::stepped, this,
                     [this, id](int delta) { upDownStep(id, delta); });
-            connect(u, &UpDownWidget::released, this,
-                    [this, id] { events_.onScroll(id, ScrollAction::End, form_.position(id)); });
+            connect(u, &UpDownWidget::released, this, [this, id] {
+                if (QWidget* buddy = widgetFor(upDownBuddy(id))) buddy->setFocus();
+                events_.onScroll(id, ScrollAction::End, form_.position(id));
+            });
             return u;
         }
         case ControlKind::Progress:
@@ -290,8 +306,8 @@ void FormWidget::reflect(int id, ControlChange what) {
             QPalette pal = w->palette();
             const QPalette standard = palette();
             for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-                pal.setColor(role, c->hasTextColour ? toQColor(c->textColour)
-                                                    : standard.color(role));
+                pal.setColor(role,
+                             c->hasTextColour ? toQColor(c->textColour) : standard.color(role));
             w->setPalette(pal);
             break;
         }

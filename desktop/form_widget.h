@@ -17,8 +17,7 @@ class GraphWidget;
 class FormWidget : public QWidget {
     Q_OBJECT
 public:
-    FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
-               QWidget* parent = nullptr);
+    FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events, QWidget* parent = nullptr);
     ~FormWidget() override;
 
     QWidget* widgetFor(int id) const;

@@ -11,10 +11,14 @@ const QColor kLiveTraceColour(0xB0, 0xFF, 0x30);
 constexpr int kGrabDistance = 4;  // pixels either side of a cursor line
 }  // namespace
 
-QColor toQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor toQColor(Colour c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
-GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent) : QCustomPlot(parent), graph_(graph) {
+GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
+    : QCustomPlot(parent), graph_(graph) {
     setNoAntialiasingOnDrag(true);
+    setMouseTracking(true);  // the cursor shape shows where a line can be grabbed
     for (int n = 1; n <= GraphControl::kPlots; ++n) plots_[n] = addGraph();
     for (int c = 1; c <= GraphControl::kCursors; ++c) {
         cursors_[c] = new QCPItemStraightLine(this);
@@ -38,10 +42,11 @@ GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent) : QCustomPlot(par
     for (int c = 1; c <= GraphControl::kCursors; ++c) refreshCursor(c);
     refreshBackground();
     graph_.setListener([this](GraphControl::Change what, int index) { changed(what, index); });
-    replot();
 }
 
-GraphWidget::~GraphWidget() { graph_.setListener(nullptr); }
+GraphWidget::~GraphWidget() {
+    graph_.setListener(nullptr);
+}
 
 void GraphWidget::changed(GraphControl::Change what, int index) {
     switch (what) {
@@ -59,7 +64,8 @@ void GraphWidget::changed(GraphControl::Change what, int index) {
             refreshBackground();
             break;
     }
-    replot(QCustomPlot::rpQueuedReplot);
+    // An unplaced graph has nothing to paint; placing it redraws it.
+    if (width() > 0 && height() > 0) replot(QCustomPlot::rpQueuedReplot);
 }
 
 void GraphWidget::refreshPlot(int n) {
@@ -114,6 +120,19 @@ void GraphWidget::refreshBackground() {
         a->setSubTickPen(QPen(fg));
         a->setTickLabelColor(fg);
         a->setLabelColor(fg);
+    }
+}
+
+// Until the layout gives the graph a size there is nothing to draw into.
+void GraphWidget::paintEvent(QPaintEvent* event) {
+    if (width() > 0 && height() > 0) QCustomPlot::paintEvent(event);
+}
+
+void GraphWidget::resizeEvent(QResizeEvent* event) {
+    if (width() > 0 && height() > 0) {
+        QCustomPlot::resizeEvent(event);
+    } else {
+        QWidget::resizeEvent(event);
     }
 }
 

@@ -48,7 +48,9 @@ CMainFrame::CMainFrame(FormModel& form, GraphControl& graph, MenuModel& menu, Vi
     resize(1024, 768);
 }
 
-CMainFrame::~CMainFrame() { menu_.setListener(nullptr); }
+CMainFrame::~CMainFrame() {
+    menu_.setListener(nullptr);
+}
 
 QAction* CMainFrame::action(int id) const {
     auto it = actions_.find(id);

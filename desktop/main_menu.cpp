@@ -6,12 +6,18 @@ namespace rfv {
 
 namespace {
 
-constexpr MenuEntry popup(const char* text) { return {MenuEntryKind::Popup, 0, text, false}; }
-constexpr MenuEntry end() { return {MenuEntryKind::EndPopup, 0, "", false}; }
+constexpr MenuEntry popup(const char* text) {
+    return {MenuEntryKind::Popup, 0, text, false};
+}
+constexpr MenuEntry end() {
+    return {MenuEntryKind::EndPopup, 0, "", false};
+}
 constexpr MenuEntry item(int id, const char* text, bool checked = false) {
     return {MenuEntryKind::Item, id, text, checked};
 }
-constexpr MenuEntry separator() { return {MenuEntryKind::Separator, 0, "", false}; }
+constexpr MenuEntry separator() {
+    return {MenuEntryKind::Separator, 0, "", false};
+}
 
 constexpr MenuEntry kMainMenu[] = {
     popup("File(&F)"),
@@ -78,6 +84,8 @@ constexpr MenuEntry kMainMenu[] = {
 
 }  // namespace
 
-std::span<const MenuEntry> mainMenuEntries() { return kMainMenu; }
+std::span<const MenuEntry> mainMenuEntries() {
+    return kMainMenu;
+}
 
 }  // namespace rfv

@@ -9,8 +9,12 @@
 namespace rfv {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
-QString latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString qs(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+QString latin(const std::string& s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
 QStringList filterList(const FileChooserRequest& request) {
     QStringList filters;
@@ -27,8 +31,7 @@ std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest&
     dialog.setNameFilters(filterList(request));
     dialog.setDefaultSuffix(qs(request.defaultExtension));
     if (!request.initialName.empty()) dialog.selectFile(qs(request.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toLocal8Bit().toStdString();
 }
 }  // namespace
@@ -41,8 +44,7 @@ QString qtFilter(const FileFilter& filter) {
     return QString("%1 (%2)").arg(description, patterns.simplified());
 }
 
-void QtDialogs::messageBox(const std::string& text, const std::string& caption,
-                           MessageIcon icon) {
+void QtDialogs::messageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     const QMessageBox::Icon qicon = icon == MessageIcon::Warning ? QMessageBox::Warning
                                     : icon == MessageIcon::Error ? QMessageBox::Critical
                                                                  : QMessageBox::Information;

@@ -19,8 +19,7 @@ class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
-    void messageBox(const std::string& text, const std::string& caption,
-                    MessageIcon icon) override;
+    void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
 
@@ -47,7 +46,9 @@ private:
 
 class QtMainWindow final : public MainWindow {
 public:
+    QtMainWindow() = default;
     explicit QtMainWindow(QMainWindow& window) : window_(&window) {}
+    void setWindow(QMainWindow* window) { window_ = window; }
     void place(const Rect& frame) override;
     void setShowState(ShowState state) override;
     // Closes from the event loop, after the running handler has returned.

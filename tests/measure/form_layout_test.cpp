@@ -24,6 +24,14 @@ struct PlacementCase {
     Rect expected;
 };
 
+TEST_F(LargeLayout, TheFormStartsAtTheSmallestLargeLayout) {
+    // Before any size change the controls stand where the resource puts them.
+    EXPECT_EQ(form.rect(Graph), (Rect{0, 0, 700, 600}));
+    EXPECT_EQ(form.rect(CenterEdit), (Rect{747, 84, 79, 19}));
+    EXPECT_EQ(form.rect(BandCenterEdit), (Rect{158, 637, 70, 19}));
+    EXPECT_FALSE(form.visible(HorizontalScroll));
+}
+
 TEST_F(LargeLayout, PlacesControlsByTheirAnchors) {
     const PlacementCase cases[] = {
         {978, 748, 0, Graph, {0, 0, 712, 658}},

@@ -1,0 +1,687 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <csignal>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/form_catalogue.h"
+#include "app/menu_ids.h"
+#include "desktop/form_widget.h"
+#include "desktop/graph_widget.h"
+#include "desktop/main_frame.h"
+#include "desktop/qt_seams.h"
+#include "desktop/termination_signals.h"
+#include "measure/form_layout.h"
+
+namespace rfv {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_desktop";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+// Records what the window reports; every menu command counts as handled
+// unless listed as disabled.
+struct RecordingEvents final : ViewEvents {
+    void onEditCommitted(int id) override { log.push_back("edit " + std::to_string(id)); }
+    void onListSelected(int id) override { log.push_back("list " + std::to_string(id)); }
+    void onClicked(int id) override { log.push_back("click " + std::to_string(id)); }
+    void onScroll(int id, ScrollAction a, int pos) override {
+        log.push_back("scroll " + std::to_string(id) + " " + std::to_string(int(a)) + " " +
+                      std::to_string(pos));
+    }
+    void onSize(int w, int h) override { sizes.push_back({w, h}); }
+    void onMenu(int id) override { log.push_back("menu " + std::to_string(id)); }
+    bool menuEnabled(int id) const override { return disabled.count(id) == 0; }
+
+    std::vector<std::string> log;
+    std::vector<std::pair<int, int>> sizes;
+    std::set<int> disabled;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    Desktop() {
+        app();
+        buildMainForm(form);
+        frame = std::make_unique<CMainFrame>(form, graph, menu, events);
+    }
+    template <class W>
+    W* widget(int id) {
+        return qobject_cast<W*>(frame->form()->widgetFor(id));
+    }
+
+    FormModel form;
+    GraphControl graph;
+    MenuModel menu;
+    RecordingEvents events;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(Desktop, MainWindowBuildsWithTitleMinimumSizeAndForm) {
+    EXPECT_EQ(frame->windowTitle(), "PC software for Spectrum Analyzer - RFV520");
+    EXPECT_EQ(frame->minimumSize(), QSize(360, 255));
+    EXPECT_EQ(frame->centralWidget(), frame->form());
+    ASSERT_NE(frame->form()->graphWidget(), nullptr);
+    EXPECT_EQ(frame->form()->widgetFor(Graph), frame->form()->graphWidget());
+    EXPECT_EQ(frame->form()->graphWidget()->graphCount(), GraphControl::kPlots);
+}
+
+// Which widget class stands for each kind of control.
+bool hasWidgetOfItsKind(const ControlState& c, QWidget* w) {
+    switch (c.kind) {
+        case ControlKind::Edit:
+            return qobject_cast<QLineEdit*>(w) && !qobject_cast<QLineEdit*>(w)->isReadOnly();
+        case ControlKind::ReadOnlyEdit:
+            return qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->isReadOnly();
+        case ControlKind::List:
+            return qobject_cast<QComboBox*>(w);
+        case ControlKind::CheckBox:
+            return qobject_cast<QAbstractButton*>(w) &&
+                   qobject_cast<QAbstractButton*>(w)->isCheckable();
+        case ControlKind::Radio:
+            return qobject_cast<QRadioButton*>(w);
+        case ControlKind::Button:
+            return qobject_cast<QPushButton*>(w) && !qobject_cast<QPushButton*>(w)->isCheckable();
+        case ControlKind::StaticText:
+            return qobject_cast<QLabel*>(w);
+        case ControlKind::GroupBox:
+            return qobject_cast<QGroupBox*>(w);
+        case ControlKind::Frame:
+            return qobject_cast<QFrame*>(w);
+        case ControlKind::ScrollBar:
+            return qobject_cast<QScrollBar*>(w);
+        case ControlKind::UpDown:
+            return qobject_cast<UpDownWidget*>(w);
+        case ControlKind::Progress:
+        case ControlKind::Graph:
+            return w != nullptr;
+    }
+    return false;
+}
+
+QString shownText(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+TEST_F(Desktop, EveryControlHasAWidgetOfItsKindWithTextAndAccessibleName) {
+    ASSERT_FALSE(form.controls().empty());
+    for (const auto& [id, c] : form.controls()) {
+        QWidget* w = frame->form()->widgetFor(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_TRUE(hasWidgetOfItsKind(c, w)) << id;
+        EXPECT_EQ(w->accessibleName().toStdString(), c.accessibleName) << id;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << id;
+        if (c.kind != ControlKind::Graph) {
+            EXPECT_EQ(shownText(w).toStdString(), c.text) << id;
+        }
+        EXPECT_EQ(w->isEnabled(), c.enabled) << id;
+    }
+}
+
+struct CaptionCase {
+    int id;
+    const char* text;
+    const char* accessibleName;
+};
+
+TEST_F(Desktop, FormShowsTheResourceCaptions) {
+    const CaptionCase cases[] = {
+        {CenterCaption, "Center(Hz)", "Center(Hz)"},
+        {CenterEdit, "", "Center(Hz)"},
+        {SpanCaption, "Span(Hz)", "Span(Hz)"},
+        {SpanList, "", "Span(Hz)"},
+        {RbwCaption, "RBW(Hz)", "RBW(Hz)"},
+        {VbwCaption, "VBW(Hz)", "VBW(Hz)"},
+        {ReferenceCaption, "Reference(dBm)", "Reference(dBm)"},
+        {ReferenceEdit, "", "Reference(dBm)"},
+        {OffsetCaption, "Offset(dBm)", "Offset(dBm)"},
+        {AttenuatorCaption, "Attenuator(dB)", "Attenuator(dB)"},
+        {ImpedanceCaption, "Impedance", "Impedance"},
+        {ScaleCaption, "Scale", "Scale"},
+        {SweepTimeCaption, "Sweep Time", "Sweep Time"},
+        {DetectionCaption, "Detection Mode", "Detection Mode"},
+        {CalculationModeCaption, "Mode", "Calculation Mode"},
+        {UnitCaption, "Unit", "Unit"},
+        {NumberCaption, "Number", "Number"},
+        {MarkerModeCaption, "Marker Mode", "Marker Mode"},
+        {ActiveTraceCaption, "Active Trace", "Active Trace"},
+        {XZoomCaption, "X", "X zoom"},
+        {YZoomCaption, "Y", "Y zoom"},
+        {Marker1LevelCaption, "Level(dBm)", "Marker 1 Level"},
+        {Marker1FrequencyCaption, "Frequency(Hz)", "Marker 1 Frequency(Hz)"},
+        {Marker2LevelCaption, "Level(dBm)", "Marker 2 Level"},
+        {Marker2FrequencyCaption, "Frequency(Hz)", "Marker 2 Frequency(Hz)"},
+        {ZoneCenterCaption, "Center", "Zone Center"},
+        {ZoneWidthCaption, "Width", "Zone Width"},
+        {BandCenterCaption, "Band Center", "Band Center"},
+        {BandWidthCaption, "Band Width", "Band Width"},
+        {ReferenceCenterCaption, "Reference Center", "Reference Center"},
+        {ReferenceWidthCaption, "Reference Width", "Reference Width"},
+        {RatioCaption, "N% Ratio", "N% Ratio"},
+        {XdbCaption, "XdB", "XdB Down"},
+        {ResultCaption, "Result", "Result"},
+        {ResultEdit, "", "Result"},
+        {LeftEdgeLabel, "min freq", "Left edge frequency"},
+        {RightEdgeLabel, "max freq", "Right edge frequency"},
+        {FunctionNameLabel, "Meas OFF", "Measuring function"},
+        {FrequencyGroup, "Frequency", "Frequency"},
+        {LevelGroup, "Level", "Level"},
+        {SweepGroup, "Sweep", "Sweep"},
+        {CalculationGroup, "Calculation", "Calculation"},
+        {ZoomGroup, "Zoom", "Zoom"},
+        {SettingsGroup, "", "Settings"},
+        {MarkerPanelGroup, "", "Markers"},
+        {Marker1Group, "Marker 1", "Marker 1"},
+        {Marker2Group, "Marker 2(Delta Reference)", "Marker 2(Delta Reference)"},
+        {PeakSearchGroup, "Peak Search", "Peak Search"},
+        {PeakNormalRadio, "Normal", "Peak Search Normal"},
+        {PeakZoneRadio, "Zone", "Peak Search Zone"},
+        {PeakButton, "Peak", "Peak"},
+        {NextPeakButton, "Next", "Next"},
+        {HoldRunCheck, "Hold", "Hold/Run"},
+        {AutoTuneCheck, "Auto Tune", "Auto Tune"},
+        {MeasuringFunctionButton, "Mesuring Function", "Measuring Function"},
+    };
+    for (const auto& c : cases) {
+        QWidget* w = frame->form()->widgetFor(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_EQ(shownText(w), c.text) << c.id;
+        EXPECT_EQ(w->accessibleName(), c.accessibleName) << c.id;
+    }
+}
+
+QStringList itemsOf(QComboBox* b) {
+    QStringList items;
+    for (int i = 0; i < b->count(); ++i) items << b->itemText(i);
+    return items;
+}
+
+TEST_F(Desktop, ListsStartWithTheirResourceItems) {
+    const std::pair<int, QStringList> cases[] = {
+        {SpanList,
+         {"Zero", "200k", "500k", "1M", "2M", "5M", "10M", "20M", "50M", "100M", "200M", "500M",
+          "1G", "2G", "Full"}},
+        {RbwList, {"3k", "10k", "30k", "100k", "300k", "1M", "3M"}},
+        {VbwList, {"100", "300", "1k", "3k", "10k", "30k", "100k", "300k", "1M"}},
+        {UnitList, {"dBm", "dBuV", "dBmV", "dBV"}},
+        {ScaleList, {"2dB/div", "10dB/div"}},
+        {SweepTimeList, {"10ms", "30ms", "0.1s", "0.3s", "1s", "3s", "10s", "30s"}},
+        {DetectionList, {"PosPK", "NegPK", "SMPL"}},
+        {CalculationList, {"Normal", "MaxHold", "MinHold", "Average", "OverWR"}},
+        {NumberList, {"2", "4", "8", "16", "32", "64", "128", "256", "512", "1024", "**"}},
+        {ImpedanceList, {"50", "75"}},
+        {MarkerModeList, {"Normal", "Delta"}},
+        {XZoomList, {"x1", "x2", "x4", "x8"}},
+        {YZoomList, {"x1", "x2", "x4", "x8"}},
+        {ActiveTraceList,
+         {"Trace 1", "Trace 2", "Trace 3", "Trace 4", "Trace 5", "Trace 6", "Trace 7", "Trace 8",
+          "Trace 9", "Trace 10"}},
+    };
+    for (const auto& [id, items] : cases) {
+        auto* b = widget<QComboBox>(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_EQ(itemsOf(b), items) << id;
+    }
+    // The FULL span is found without regard to letter case.
+    EXPECT_EQ(form.findItem(SpanList, "FULL"), 14);
+}
+
+TEST_F(Desktop, InputControlsStartDisabledFieldsAndCaptionsEnabled) {
+    for (int id : {CenterEdit, SpanList, RbwAutoCheck, ReferenceUpDown, Marker1Radio, PeakButton,
+                   HoldRunCheck, MeasuringFunctionButton, HorizontalScroll})
+        EXPECT_FALSE(frame->form()->widgetFor(id)->isEnabled()) << id;
+    for (int id : {Graph, AttenuatorEdit, ResultEdit, Marker1LevelEdit, CenterCaption, LevelGroup})
+        EXPECT_TRUE(frame->form()->widgetFor(id)->isEnabled()) << id;
+    EXPECT_FALSE(frame->form()->widgetFor(HorizontalScroll)->isVisibleTo(frame->form()));
+}
+
+// The menu bar as lines: "Name >" opens a popup, "<" closes it, "-" is a
+// separator, an item is "text #id".
+QStringList menuLines(const QList<QAction*>& actions) {
+    QStringList lines;
+    for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            lines << "-";
+        } else if (a->menu()) {
+            lines << a->text() + " >";
+            lines << menuLines(a->menu()->actions());
+            lines << "<";
+        } else {
+            lines << QString("%1 #%2").arg(a->text()).arg(a->data().toInt());
+        }
+    }
+    return lines;
+}
+
+TEST_F(Desktop, MainMenuHasEveryCommandInOrder) {
+    const QStringList expected = {
+        "File(&F) >",
+        "Load KVA >",
+        "Load(&L)... #32811",
+        "Load Trace Only(&T)... #32812",
+        "Load Param Only(&P)... #32813",
+        "<",
+        "Load PC >",
+        "Load(&L)... #32814",
+        "Load Trace Only(&T)... #32815",
+        "Load Param Only(&P)... #32816",
+        "<",
+        "-",
+        "Save(&S)... #32785",
+        "KVA Data Save(&A)... #32792",
+        "-",
+        "KVA Data Delete(&D)... #32804",
+        "Write E/F User Data(&E)... #32789",
+        "Write M/F User Data(&M)... #32788",
+        "-",
+        "Print(&P)... #32787",
+        "-",
+        "Screen Capture(&C) >",
+        "Save(&S)... #32817",
+        "Clip board(&C) #32821",
+        "<",
+        "Hard Copy(&H)... #32807",
+        "-",
+        "Exit(&X) #57665",
+        "<",
+        "Control(&C) >",
+        "Trace Select(&T)... #32772",
+        "All Reading(&R) #32801",
+        "All Setting(&S) #32802",
+        "Conversion(&C)... #32791",
+        "Preset(&P) #32790",
+        "Auto Tune(A) #32774",
+        "Hold/Run(&H) #32775",
+        "Measuring Function(&M)... #32786",
+        "Marker to CF #32810",
+        "Remote(&E) #32809",
+        "Marker Display >",
+        "Marker 1 and 2 #32822",
+        "Marker 1 Only #32823",
+        "Marker 2 Only #32824",
+        "Marker None #32825",
+        "<",
+        "Spurious Free(&U) #32826",
+        "<",
+        "Option(&O) >",
+        "Setup(&S)... #32773",
+        "Color Edit(&C)... #32798",
+        "Detailed Trace(&D) #32796",
+        "<",
+        "Help(&H) >",
+        "Help(&H)... #32771",
+        "About(&A)... #57664",
+        "<",
+    };
+    EXPECT_EQ(menuLines(frame->menuBar()->actions()), expected);
+    ASSERT_NE(frame->action(DetailedTrace), nullptr);
+    EXPECT_TRUE(frame->action(DetailedTrace)->isChecked());
+}
+
+TEST_F(Desktop, MenuItemsFollowTheViewsEnabledStateWhenShown) {
+    events.disabled = {LoadKva, AllReading};
+    QMenu* file = frame->menuBar()->actions().at(0)->menu();
+    QMenu* loadKva = file->actions().at(0)->menu();
+    QMenu* control = frame->menuBar()->actions().at(1)->menu();
+    emit loadKva->aboutToShow();
+    emit control->aboutToShow();
+    EXPECT_FALSE(frame->action(LoadKva)->isEnabled());
+    EXPECT_TRUE(frame->action(LoadKvaTraceOnly)->isEnabled());
+    EXPECT_FALSE(frame->action(AllReading)->isEnabled());
+    EXPECT_TRUE(frame->action(Preset)->isEnabled());
+
+    // Enabled again on the next showing.
+    events.disabled.clear();
+    emit control->aboutToShow();
+    EXPECT_TRUE(frame->action(AllReading)->isEnabled());
+    frame->action(AllReading)->trigger();
+    EXPECT_EQ(events.log, (std::vector<std::string>{"menu 32801"}));
+}
+
+TEST_F(Desktop, CheckMarksFollowTheMenuModelNotTheClick) {
+    frame->action(DetailedTrace)->trigger();
+    EXPECT_TRUE(frame->action(DetailedTrace)->isChecked());  // the view decides
+    EXPECT_EQ(events.log, (std::vector<std::string>{"menu 32796"}));
+    menu.setChecked(DetailedTrace, false);
+    EXPECT_FALSE(frame->action(DetailedTrace)->isChecked());
+    menu.setChecked(Remote, true);
+    EXPECT_TRUE(frame->action(Remote)->isChecked());
+}
+
+TEST_F(Desktop, AcceleratorsRunTheirCommandsWhenEnabled) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    events.disabled = {PrintWindow};
+    QTest::keySequence(frame.get(), QKeySequence("Ctrl+S"));
+    QTest::keySequence(frame.get(), QKeySequence("Ctrl+D"));
+    QTest::keySequence(frame.get(), QKeySequence("Ctrl+P"));
+    QTest::keySequence(frame.get(), QKeySequence("Ctrl+N"));
+    QTest::keySequence(frame.get(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"menu 32785", "menu 32804"}));
+}
+
+TEST_F(Desktop, ExitAndCloseRunTheCloseHandlerOnce) {
+    int closes = 0;
+    frame->setCloseHandler([&] { ++closes; });
+    frame->show();
+    frame->action(Exit)->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    frame->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(Desktop, ProgramListChangesFireNothingUserSelectionsReportOnce) {
+    auto* span = widget<QComboBox>(SpanList);
+    form.setEnabled(SpanList, true);
+    form.select(SpanList, 7);
+    EXPECT_EQ(span->currentIndex(), 7);
+    form.removeItem(SpanList, 14);
+    form.addItem(SpanList, "FULL");
+    EXPECT_EQ(span->count(), 15);
+    EXPECT_EQ(span->currentIndex(), 7);
+    EXPECT_TRUE(events.log.empty());
+
+    frame->show();
+    span->setFocus();
+    QTest::keyClick(span, Qt::Key_Down);
+    EXPECT_EQ(span->currentIndex(), 8);
+    EXPECT_EQ(form.selected(SpanList), 8);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"list 1003"}));
+}
+
+TEST_F(Desktop, EditsCommitOnEnterAndProgramTextIsSilent) {
+    auto* edit = widget<QLineEdit>(CenterEdit);
+    form.setEnabled(CenterEdit, true);
+    form.setText(CenterEdit, "1.0000G");
+    EXPECT_EQ(edit->text(), "1.0000G");
+    frame->show();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "5G");
+    EXPECT_EQ(form.text(CenterEdit), "5G");  // the model follows the typing
+    EXPECT_TRUE(events.log.empty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"edit 1030"}));
+
+    // A read-only field never commits.
+    auto* result = widget<QLineEdit>(ResultEdit);
+    form.setText(ResultEdit, "-10.5dBm");
+    QTest::keyClick(result, Qt::Key_Return);
+    EXPECT_EQ(result->text(), "-10.5dBm");
+    EXPECT_EQ(events.log.size(), 1u);
+}
+
+TEST_F(Desktop, CheckBoxesAndRadioGroupsReportClicksAndKeepTheModelInStep) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    frame->show();
+    for (int id : {RbwAutoCheck, Marker1Radio, Marker2Radio, HoldRunCheck, PeakButton})
+        form.setEnabled(id, true);
+    form.setChecked(RbwAutoCheck, 1);
+    form.setChecked(Marker1Radio, 1);
+    EXPECT_TRUE(widget<QCheckBox>(RbwAutoCheck)->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(Marker1Radio)->isChecked());
+    EXPECT_TRUE(events.log.empty());
+
+    QTest::mouseClick(widget<QCheckBox>(RbwAutoCheck), Qt::LeftButton);
+    EXPECT_EQ(form.checked(RbwAutoCheck), 0);
+    QTest::mouseClick(widget<QRadioButton>(Marker2Radio), Qt::LeftButton);
+    EXPECT_EQ(form.checked(Marker2Radio), 1);
+    EXPECT_EQ(form.checked(Marker1Radio), 0);
+    EXPECT_FALSE(widget<QRadioButton>(Marker1Radio)->isChecked());
+    // Clicking the checked radio leaves it checked.
+    QTest::mouseClick(widget<QRadioButton>(Marker2Radio), Qt::LeftButton);
+    EXPECT_TRUE(widget<QRadioButton>(Marker2Radio)->isChecked());
+    EXPECT_EQ(form.checked(Marker2Radio), 1);
+
+    auto* hold = widget<QPushButton>(HoldRunCheck);
+    ASSERT_NE(hold, nullptr);
+    QTest::mouseClick(hold, Qt::LeftButton);
+    EXPECT_EQ(form.checked(HoldRunCheck), 1);
+    form.setText(HoldRunCheck, "Run");
+    EXPECT_EQ(hold->text(), "Run");
+    QTest::mouseClick(widget<QPushButton>(PeakButton), Qt::LeftButton);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"click 1119", "click 1123", "click 1123",
+                                                    "click 1206", "click 1026"}));
+}
+
+TEST_F(Desktop, UpDownStepsWithinItsRangeAndReportsTheRelease) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    form.setEnabled(OffsetUpDown, true);
+    form.setEnabled(OffsetEdit, true);
+    form.setRange(OffsetUpDown, 0, 1000);
+    form.setPosition(OffsetUpDown, 999);
+    auto* updown = widget<UpDownWidget>(OffsetUpDown);
+    auto buttons = updown->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QToolButton* up = buttons[0]->arrowType() == Qt::UpArrow ? buttons[0] : buttons[1];
+    QToolButton* down = up == buttons[0] ? buttons[1] : buttons[0];
+    updown->resize(16, 40);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);  // at the top already
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(form.position(OffsetUpDown), 999);
+    // Released, the button hands the focus to its edit so that Enter commits.
+    EXPECT_EQ(QApplication::focusWidget(), frame->form()->widgetFor(OffsetEdit));
+    const int pos = int(ScrollAction::Position), end = int(ScrollAction::End);
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"scroll 1215 " + std::to_string(pos) + " 1000",
+                                        "scroll 1215 " + std::to_string(end) + " 1000",
+                                        "scroll 1215 " + std::to_string(end) + " 1000",
+                                        "scroll 1215 " + std::to_string(pos) + " 999",
+                                        "scroll 1215 " + std::to_string(end) + " 999"}));
+}
+
+TEST_F(Desktop, ScrollBarReportsUserStepsNotProgramPositions) {
+    frame->show();
+    form.setEnabled(HorizontalScroll, true);
+    form.setVisible(HorizontalScroll, true);
+    form.setRect(HorizontalScroll, {0, 0, 300, 17});
+    form.setRange(HorizontalScroll, 0, 500);
+    form.setPosition(HorizontalScroll, 100);
+    auto* bar = widget<QScrollBar>(HorizontalScroll);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_TRUE(events.log.empty());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.position(HorizontalScroll), 101);
+    ASSERT_EQ(events.log.size(), 2u);
+    EXPECT_EQ(events.log[0], "scroll 1200 " + std::to_string(int(ScrollAction::LineDown)) + " 101");
+}
+
+TEST_F(Desktop, ProgramChangesReachTheWidgets) {
+    form.setText(AttenuatorEdit, "S/W AMP");
+    form.setVisible(Marker2Radio, false);
+    form.setRect(CenterEdit, {759, 84, 79, 19});
+    form.setTextColour(BandCenterEdit, 0x0000FF);  // red
+    form.setEnabled(CenterEdit, true);
+    EXPECT_EQ(widget<QLineEdit>(AttenuatorEdit)->text(), "S/W AMP");
+    EXPECT_FALSE(widget<QRadioButton>(Marker2Radio)->isVisibleTo(frame->form()));
+    EXPECT_EQ(widget<QLineEdit>(CenterEdit)->geometry(), QRect(759, 84, 79, 19));
+    EXPECT_TRUE(widget<QLineEdit>(CenterEdit)->isEnabled());
+    EXPECT_EQ(widget<QLineEdit>(BandCenterEdit)->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 712, 658));
+    EXPECT_EQ(frame->form()->widgetFor(BandCenterEdit)->geometry(), QRect(158, 695, 70, 19));
+    EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(759, 84, 79, 19));
+    placeLargeLayout(form, 1100, 748, 0, last);
+    EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(881, 84, 79, 19));
+    EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 834, 658));
+}
+
+TEST_F(Desktop, FormSizeChangesGoToTheView) {
+    frame->show();
+    frame->resize(1000, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(events.sizes.empty());
+    EXPECT_EQ(events.sizes.back().first, frame->form()->width());
+    EXPECT_EQ(events.sizes.back().second, frame->form()->height());
+}
+
+TEST(ColourConversion, RedIsTheLowByte) {
+    const std::pair<Colour, QColor> cases[] = {
+        {0x000000FF, QColor(255, 0, 0)},
+        {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},
+        {0x00123456, QColor(0x56, 0x34, 0x12)},
+    };
+    for (const auto& [c, q] : cases) EXPECT_EQ(toQColor(c), q) << std::hex << c;
+}
+
+class GraphView : public Desktop {
+protected:
+    GraphView() {
+        frame->show();
+        form.setRect(Graph, {0, 0, 712, 658});
+        graph.setRange(GraphControl::AxisX, 0, 1000);
+        graph.setRange(GraphControl::AxisY, -80, 0);
+        std::vector<double> y(1001);
+        for (size_t i = 0; i < y.size(); ++i) y[i] = -80.0 + double(i) * 0.05;
+        graph.setPlotData(1, y);
+        graph.setCursorX(1, 200);
+        graph.setCursorVisible(1, true);
+        graph.setCursorChangedHandler([this](int c, double x, double y, bool tracking) {
+            moves.push_back({c, x, y, tracking});
+        });
+        plot = frame->form()->graphWidget();
+        plot->replot();
+    }
+    void mouse(QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPointF pos(x, 300);
+        QMouseEvent e(type, pos, plot->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    }
+    struct Move {
+        int cursor;
+        double x, y;
+        bool tracking;
+    };
+    GraphWidget* plot = nullptr;
+    std::vector<Move> moves;
+};
+
+TEST_F(GraphView, DraggedCursorReportsThePlotOneLevel) {
+    const int start = plot->cursorPixel(1);
+    const int target = int(plot->xAxis->coordToPixel(600));
+    mouse(QEvent::MouseButtonPress, start + 2, Qt::LeftButton);
+    mouse(QEvent::MouseMove, target, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, target, Qt::NoButton);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_TRUE(moves[0].tracking);
+    EXPECT_FALSE(moves[1].tracking);
+    EXPECT_EQ(moves[1].cursor, 1);
+    EXPECT_NEAR(moves[1].x, 600, 2);
+    EXPECT_NEAR(moves[1].y, -80.0 + moves[1].x * 0.05, 1e-9);
+    EXPECT_DOUBLE_EQ(graph.cursorX(1), moves[1].x);
+    // The line follows the model.
+    EXPECT_NEAR(plot->cursorPixel(1), target, 1);
+}
+
+TEST_F(GraphView, HiddenOrDisabledCursorsCannotBeGrabbed) {
+    const int start = plot->cursorPixel(1);
+    graph.setCursorEnabled(1, false);
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(QEvent::MouseMove, start + 100, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, start + 100, Qt::NoButton);
+    graph.setCursorEnabled(1, true);
+    graph.setCursorVisible(1, false);
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, start + 100, Qt::NoButton);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_DOUBLE_EQ(graph.cursorX(1), 200);
+    // Far from any line nothing is grabbed either.
+    graph.setCursorVisible(1, true);
+    mouse(QEvent::MouseButtonPress, start + 40, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, start + 100, Qt::NoButton);
+    EXPECT_TRUE(moves.empty());
+}
+
+TEST_F(GraphView, PlotsAxesAndColoursFollowTheModel) {
+    graph.setPlotColour(2, 0x0000FF);
+    graph.setPlotVisible(3, false);
+    graph.setGridColour(GraphControl::AxisX, 0x00FF00);
+    graph.setBackgroundColour(0x000000);
+    graph.setRange(GraphControl::AxisY, -70, 10);
+    graph.setMajorInterval(GraphControl::AxisY, 10);
+    graph.setCursorColour(1, 0xFF0000);
+    EXPECT_EQ(plot->graph(1)->pen().color(), QColor(Qt::red));
+    EXPECT_FALSE(plot->graph(2)->visible());
+    EXPECT_EQ(plot->xAxis->grid()->pen().color(), QColor(Qt::green));
+    EXPECT_EQ(plot->yAxis->range(), QCPRange(-70, 10));
+    auto ticker = plot->yAxis->ticker().dynamicCast<QCPAxisTickerFixed>();
+    ASSERT_TRUE(ticker);
+    EXPECT_DOUBLE_EQ(ticker->tickStep(), 10);
+    EXPECT_EQ(plot->graph(0)->dataCount(), 1001);
+    // Plot 1 has no colour of its own: bright enough on black.
+    EXPECT_GT(plot->graph(0)->pen().color().lightness(), 128);
+    // Tick labels stay readable on the dark background.
+    EXPECT_GT(plot->xAxis->tickLabelColor().lightness(), 128);
+}
+
+TEST(QtSeams, FileFiltersInQtForm) {
+    EXPECT_EQ(qtFilter({"Data file", "*.dat"}), "Data file (*.dat)");
+    EXPECT_EQ(qtFilter({"User data", "*.txt;*.csv"}), "User data (*.txt *.csv)");
+    EXPECT_EQ(qtFilter({"Bitmap (*.bmp)", "*.bmp"}), "Bitmap (*.bmp)");
+}
+
+TEST(QtSeams, TimersRunByNumberUntilStopped) {
+    app();
+    std::vector<int> fired;
+    QtTimers timers([&](int id) { fired.push_back(id); });
+    timers.start(3, 1);
+    timers.start(5, 500);
+    EXPECT_TRUE(timers.isRunning(5));
+    timers.stop(5);
+    EXPECT_FALSE(timers.isRunning(5));
+    QTRY_VERIFY_WITH_TIMEOUT(!fired.empty(), 2000);
+    EXPECT_EQ(fired.front(), 3);
+    EXPECT_EQ(std::count(fired.begin(), fired.end(), 5), 0);
+}
+
+TEST_F(Desktop, TerminationSignalClosesTheWindowThroughItsClosePath) {
+    int closes = 0;
+    frame->setCloseHandler([&] { ++closes; });
+    frame->show();
+    ASSERT_TRUE(closeOnTerminationSignals(*frame));
+    std::raise(SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(closes, 1, 2000);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+}  // namespace
+}  // namespace rfv
