@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "desktop/wait_window_dialog.h"
+
 namespace rfv {
 
 namespace {
@@ -60,6 +62,11 @@ std::optional<std::string> QtDialogs::openFile(const FileChooserRequest& request
 
 std::optional<std::string> QtDialogs::saveFile(const FileChooserRequest& request) {
     return runChooser(parent_, request, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::runModal(WaitWindow& window) {
+    WaitWindowDialog dialog(window, parent_);
+    dialog.runModal();
 }
 
 QtTimers::QtTimers(std::function<void(int)> onTimeout) : onTimeout_(std::move(onTimeout)) {}

@@ -22,6 +22,7 @@ public:
     void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
+    void runModal(WaitWindow& window) override;
 
 private:
     QPointer<QWidget> parent_;

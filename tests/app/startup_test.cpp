@@ -339,9 +339,9 @@ TEST(Destroy, FailedWriteClearsTheFlag) {
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
-    for (int id : {AllReading, AllSetting, Preset, Exit}) EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData, HardCopy, TraceSelect, AutoTune, HoldRun, rfv::Setup,
-                   ColorEdit, DetailedTrace, About})
+    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace})
+        EXPECT_TRUE(h.view.menuEnabled(id)) << id;
+    for (int id : {LoadKva, SaveData, HardCopy, TraceSelect, rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
     h.view.onMenu(HardCopy);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
