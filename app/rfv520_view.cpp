@@ -3,10 +3,12 @@
 #include <type_traits>
 
 #include "app/form_catalogue.h"
+#include "app/level_units_part.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
+#include "app/user_data_commands.h"
 #include "display/trace_plotter.h"
 
 namespace rfv {
@@ -24,7 +26,9 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
-      startup_(std::make_unique<StartupSequence>(ctx_, *this)) {
+      startup_(std::make_unique<StartupSequence>(ctx_, *this)),
+      units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
+      userData_(std::make_unique<UserDataCommands>(ctx_, *this)) {
     buildMainForm(ctx_.form);
     ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
         onCursorChanged(cursor, x, y, tracking);
@@ -41,6 +45,9 @@ void CRFV520View::buildMenuTable() {
         {AllReading, [this] { transfer_->onAllReading(); }},
         {AllSetting, [this] { transfer_->onAllSetting(); }},
         {Preset, [this] { transfer_->onPreset(); }},
+        {Conversion, [this] { units_->onConversion(); }},
+        {WriteEfUserData, [this] { userData_->writeEfUserData(); }},
+        {WriteMfUserData, [this] { userData_->writeMfUserData(); }},
         {Exit, [this] { ctx_.mainWindow.requestClose(); }},
     };
 }
@@ -128,8 +135,12 @@ void CRFV520View::placeAdjacentChannelCursors() {}
 void CRFV520View::placeOccupiedBandwidthCursors() {}
 void CRFV520View::placePeakZoneCursors() {}
 void CRFV520View::refreshMarkerReadouts() {}
-void CRFV520View::showTraceUnits() {}
-void CRFV520View::showSettingUnits() {}
+void CRFV520View::showTraceUnits() {
+    units_->showTraceUnits();
+}
+void CRFV520View::showSettingUnits() {
+    units_->showSettingUnits();
+}
 void CRFV520View::acquireTrace() {}
 void CRFV520View::refreshEdgeLabels() {}
 
@@ -156,6 +167,8 @@ void CRFV520View::applyModelLists() {
 void CRFV520View::pauseCapture() {}
 void CRFV520View::resumeCapture() {}
 void CRFV520View::restartAcquisitionTimer() {}
-void CRFV520View::updateFieldStrengthCorrection() {}
+void CRFV520View::updateFieldStrengthCorrection() {
+    units_->updateFieldStrengthCorrection();
+}
 
 }  // namespace rfv

@@ -12,6 +12,8 @@ namespace rfv {
 class TracePlotter;
 class SettingsTransfer;
 class StartupSequence;
+class LevelUnitsPart;
+class UserDataCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -84,6 +86,8 @@ private:
     std::unique_ptr<TracePlotter> plotter_;
     std::unique_ptr<SettingsTransfer> transfer_;
     std::unique_ptr<StartupSequence> startup_;
+    std::unique_ptr<LevelUnitsPart> units_;
+    std::unique_ptr<UserDataCommands> userData_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
 };
