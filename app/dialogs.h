@@ -7,6 +7,7 @@
 
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
+#include "display/marker_conversion.h"
 
 namespace rfv {
 
@@ -28,6 +29,9 @@ public:
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFile(const FileChooserRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileChooserRequest& request) = 0;
+    // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
+    // leaves the user's check in them, and tells whether OK closed it.
+    virtual bool markerConversion(MarkerConversion& dialog) = 0;
 };
 
 // A shown message, as tests see it.
@@ -38,7 +42,16 @@ struct ShownMessage {
     bool operator==(const ShownMessage&) const = default;
 };
 
-// Records every message; file choosers answer from queues (empty: cancelled).
+// A Marker Conversion dialog as it opened.
+struct ShownConversion {
+    std::string logarithmicText;
+    std::string linearText;
+    bool linearChecked = false;
+    bool operator==(const ShownConversion&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion dialog
+// answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -52,6 +65,18 @@ public:
     std::optional<std::string> saveFile(const FileChooserRequest& request) override {
         saveRequests.push_back(request);
         return take(saveAnswers);
+    }
+    // An answer checks the linear radio (true) or the logarithmic one (false)
+    // and presses OK; nothing presses Cancel.
+    bool markerConversion(MarkerConversion& dialog) override {
+        conversionsShown.push_back({std::string(dialog.logarithmicText()),
+                                    std::string(dialog.linearText()), dialog.linearChecked()});
+        if (conversionAnswers.empty()) return false;
+        const std::optional<bool> answer = conversionAnswers.front();
+        conversionAnswers.erase(conversionAnswers.begin());
+        if (!answer) return false;
+        dialog.checkLinear(*answer);
+        return true;
     }
 
     // Ticks the window as its timer would: until it ends, or cancels after
@@ -75,6 +100,8 @@ public:
     std::string lastWaitMessage;
     std::vector<FileChooserRequest> openRequests, saveRequests;
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
+    std::vector<ShownConversion> conversionsShown;
+    std::vector<std::optional<bool>> conversionAnswers;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

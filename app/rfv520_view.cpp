@@ -5,10 +5,12 @@
 #include "app/acquisition.h"
 #include "app/control_ids.h"
 #include "app/form_catalogue.h"
+#include "app/level_units_part.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
+#include "app/user_data_commands.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
 
@@ -46,7 +48,9 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
                                               ctx_.referenceForSettings)),
       transfer_(std::make_unique<SettingsTransfer>(ctx_, *this)),
       startup_(std::make_unique<StartupSequence>(ctx_, *this)),
-      acquisition_(std::make_unique<Acquisition>(*this, ctx_)) {
+      acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
+      units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
+      userData_(std::make_unique<UserDataCommands>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -65,6 +69,9 @@ void CRFV520View::buildMenuTable() {
         {AllReading, [this] { transfer_->onAllReading(); }},
         {AllSetting, [this] { transfer_->onAllSetting(); }},
         {Preset, [this] { transfer_->onPreset(); }},
+        {Conversion, [this] { units_->onConversion(); }},
+        {WriteEfUserData, [this] { userData_->writeEfUserData(); }},
+        {WriteMfUserData, [this] { userData_->writeMfUserData(); }},
         {Exit, [this] { ctx_.mainWindow.requestClose(); }},
         {HoldRun, [this] { acquisition_->onHoldRunMenu(); }},
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
@@ -162,8 +169,12 @@ void CRFV520View::placeAdjacentChannelCursors() {}
 void CRFV520View::placeOccupiedBandwidthCursors() {}
 void CRFV520View::placePeakZoneCursors() {}
 void CRFV520View::refreshMarkerReadouts() {}
-void CRFV520View::showTraceUnits() {}
-void CRFV520View::showSettingUnits() {}
+void CRFV520View::showTraceUnits() {
+    units_->showTraceUnits();
+}
+void CRFV520View::showSettingUnits() {
+    units_->showSettingUnits();
+}
 void CRFV520View::acquireTrace() {
     acquisition_->acquireTrace();
 }
@@ -198,6 +209,8 @@ void CRFV520View::resumeCapture() {
 void CRFV520View::restartAcquisitionTimer() {
     acquisition_->restartAcquisitionTimer();
 }
-void CRFV520View::updateFieldStrengthCorrection() {}
+void CRFV520View::updateFieldStrengthCorrection() {
+    units_->updateFieldStrengthCorrection();
+}
 
 }  // namespace rfv

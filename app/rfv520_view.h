@@ -15,6 +15,8 @@ class CommandProtocol;
 class ActiveTracePoints;
 class SettingsTransfer;
 class StartupSequence;
+class LevelUnitsPart;
+class UserDataCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<SettingsTransfer> transfer_;
     std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<Acquisition> acquisition_;
+    std::unique_ptr<LevelUnitsPart> units_;
+    std::unique_ptr<UserDataCommands> userData_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
 };

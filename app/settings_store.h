@@ -2,6 +2,7 @@
 // Where the options and the last setting set are kept between runs
 // (RFV520.ini beside the program).
 #include "model/settings.h"
+#include "model/settings_file.h"
 
 namespace rfv {
 
@@ -13,6 +14,11 @@ public:
     // Keys missing from the store leave their fields unchanged.
     virtual StoreResult read(AnalyzerSettings& settings, AppOptions& options) = 0;
     virtual StoreResult write(const AnalyzerSettings& settings, const AppOptions& options) = 0;
+    // The preset makes a store that could not be opened available again.
+    virtual void presetAvailability() = 0;
+    // Called by read() right after a user data text has been read into its
+    // field; an empty parser stops the calls.
+    virtual void setUserDataParser(UserDataParser parser) = 0;
 };
 
 }  // namespace rfv

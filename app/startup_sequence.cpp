@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/control_ids.h"
+#include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 
@@ -55,6 +56,8 @@ void StartupSequence::destroy() {
 }
 
 void StartupSequence::readWriteSettingsFile(int direction) {
+    // The Detailed Trace item keeps its state in its check mark.
+    if (direction != 0) ctx_.options.detailedTrace = ctx_.menu.checked(DetailedTrace) ? 1 : 0;
     StoreResult r = direction == 0 ? ctx_.settingsStore.read(ctx_.settings, ctx_.options)
                                    : ctx_.settingsStore.write(ctx_.settings, ctx_.options);
     if (r == StoreResult::CannotOpen) ctx_.display.settingsFileAvailable = 0;
@@ -64,6 +67,7 @@ void StartupSequence::presetSettings() {
     presetAnalyzerSettings(ctx_.settings);
     presetAppOptions(ctx_.options);
     presetLinkState(ctx_.linkState);
+    presetUserCorrectionTables(ctx_.userTables);
 
     TraceSet& t = ctx_.traces;
     presetTraceSet(t);
@@ -79,6 +83,7 @@ void StartupSequence::presetSettings() {
     DisplayState& d = ctx_.display;
     d.smallLayout = 0;
     d.settingsFileAvailable = 1;
+    ctx_.settingsStore.presetAvailability();
     d.zoom = ZoomState{};
     d.selectedMarker = 1;
     d.memoryNumberMin = 0;

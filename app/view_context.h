@@ -18,6 +18,7 @@
 #include "link/serial_port.h"
 #include "model/form_model.h"
 #include "model/settings.h"
+#include "model/user_correction.h"
 
 namespace rfv {
 
@@ -64,6 +65,8 @@ struct ViewContext : ViewSeams {
     FormModel form;
     GraphControl graph;
     MenuModel menu;
+    // Rebuilt from efUserData and mfUserData; read by the field-strength units.
+    UserCorrectionTables userTables;
 
     // Set by whoever builds the command protocol on this context.
     CommandSender* commands = nullptr;

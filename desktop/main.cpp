@@ -8,7 +8,7 @@
 #include "app/rfv520_view.h"
 #include "desktop/main_frame.h"
 #include "desktop/qt_seams.h"
-#include "desktop/settings_file_store.h"
+#include "app/settings_file_store.h"
 #include "desktop/termination_signals.h"
 #include "desktop/view_events_adapter.h"
 #include "link/clock.h"

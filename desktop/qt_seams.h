@@ -23,6 +23,7 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
     void runModal(WaitWindow& window) override;
+    bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;

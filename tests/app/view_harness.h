@@ -81,6 +81,9 @@ public:
         writtenOptions = o;
         return writeResult;
     }
+    // Always available, and nothing here reads user data lines.
+    void presetAvailability() override {}
+    void setUserDataParser(UserDataParser) override {}
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     StoreResult readResult = StoreResult::Ok;
     StoreResult writeResult = StoreResult::Ok;
@@ -123,7 +126,11 @@ public:
     bool allControlsHandled = true;
     void refreshMarkerReadouts() override { ++markerRefreshes; }
     void placeChannelPowerCursors() override { ++cpCursorPlacements; }
+    void pauseCapture() override { ++capturePauses; }
+    void resumeCapture() override { ++captureResumes; }
     int markerRefreshes = 0;
+    int capturePauses = 0;
+    int captureResumes = 0;
     int cpCursorPlacements = 0;
 };
 
@@ -146,6 +153,7 @@ struct ViewHarness {
         return c ? c->items : std::vector<std::string>{};
     }
     std::string selectedItem(int id) const { return ctx.form.item(id, ctx.form.selected(id)); }
+    int capturePausesAndResumes() const { return view.capturePauses + view.captureResumes; }
 
     ProbePort port;
     FakeClock clock;

@@ -1,9 +1,12 @@
-#include "desktop/settings_file_store.h"
+#include "app/settings_file_store.h"
+
+#include <utility>
 
 namespace rfv {
 
-SettingsFileStore::SettingsFileStore(std::string programFolder)
-    : file_(std::move(programFolder), SettingsFile::WorkingDirectory::EnterProgramFolder) {}
+SettingsFileStore::SettingsFileStore(std::string programFolder,
+                                     SettingsFile::WorkingDirectory workingDirectory)
+    : file_(std::move(programFolder), workingDirectory) {}
 
 StoreResult SettingsFileStore::read(AnalyzerSettings& settings, AppOptions& options) {
     return file_.read(settings, options) == SettingsFileStatus::NotOpened ? StoreResult::CannotOpen

@@ -1,0 +1,33 @@
+#pragma once
+// The program's settings store: "RFV520.ini" in the program's folder.
+#include <string>
+
+#include "app/settings_store.h"
+#include "model/settings_file.h"
+
+namespace rfv {
+
+class SettingsFileStore final : public SettingsStore {
+public:
+    // The program enters its folder, as the file is looked for in the working
+    // directory; tests keep theirs.
+    explicit SettingsFileStore(std::string programFolder,
+                               SettingsFile::WorkingDirectory workingDirectory =
+                                   SettingsFile::WorkingDirectory::EnterProgramFolder);
+
+    StoreResult read(AnalyzerSettings& settings, AppOptions& options) override;
+    // Written or skipped (the file was not available) is Ok; a failure makes
+    // the file unavailable for the rest of the run.
+    StoreResult write(const AnalyzerSettings& settings, const AppOptions& options) override;
+    void presetAvailability() override { file_.presetAvailability(); }
+    void setUserDataParser(UserDataParser parser) override {
+        file_.setUserDataParser(std::move(parser));
+    }
+
+    SettingsFile& file() { return file_; }
+
+private:
+    SettingsFile file_;
+};
+
+}  // namespace rfv

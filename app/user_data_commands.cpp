@@ -1,0 +1,64 @@
+#include "app/user_data_commands.h"
+
+#include "app/file_filter_list.h"
+#include "app/rfv520_view.h"
+#include "app/view_context.h"
+#include "files/user_data.h"
+
+namespace rfv {
+
+namespace {
+
+void show(Dialogs& dialogs, const UserDataMessage& m) {
+    dialogs.messageBox(m.text, std::string(m.caption),
+                       m.icon == UserDataMessage::Icon::Information ? MessageIcon::Information
+                                                                    : MessageIcon::Warning);
+}
+
+}  // namespace
+
+UserDataCommands::UserDataCommands(ViewContext& ctx, CRFV520View& view) : ctx_(ctx), view_(view) {
+    UserCorrectionTables& tables = ctx_.userTables;
+    ctx_.settingsStore.setUserDataParser([&tables](int which, std::string_view text) {
+        if (which == kEfUserData) parseUserData(text, tables.antenna);
+        if (which == kMfUserData) parseUserData(text, tables.probe);
+    });
+}
+
+UserDataCommands::~UserDataCommands() {
+    ctx_.settingsStore.setUserDataParser({});
+}
+
+void UserDataCommands::writeEfUserData() {
+    write(kWriteEfUserData);
+}
+void UserDataCommands::writeMfUserData() {
+    write(kWriteMfUserData);
+}
+
+void UserDataCommands::write(const UserDataCommand& command) {
+    FileChooserRequest request;
+    request.filters = fileFilterList(command.fileFilter);
+    const std::optional<std::string> path = ctx_.dialogs.openFile(request);
+    if (!path) return;
+    const UserDataText loaded = loadUserDataFile(*path);
+    if (loaded.error) {
+        show(ctx_.dialogs, *loaded.error);
+        return;
+    }
+    storeUserData(command, loaded.text, ctx_.options, ctx_.userTables);
+
+    view_.pauseCapture();
+    // The command sends the text just stored; "Write error", "Read error"
+    // and "ERR" all fail it.
+    if (ctx_.sendCommand(command.commandId) == 0) {
+        show(ctx_.dialogs, userDataConnectionError(ctx_.options.model));
+    } else {
+        show(ctx_.dialogs, userDataSent());
+    }
+    // Acquisition goes on after a failed send too, rather than waiting for a
+    // sweep that was never started.
+    view_.resumeCapture();
+}
+
+}  // namespace rfv

@@ -1,0 +1,60 @@
+#include "desktop/marker_conversion_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace rfv {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+void press(MarkerConversionDialog& dialog, QDialogButtonBox::StandardButton which) {
+    dialog.findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+TEST(MarkerConversionDialog, ShowsTheRulesAndLeavesTheCheckOnOk) {
+    app();
+    MarkerConversion rules(0, 4, 0);  // dBuV/m shown, logarithmic
+    MarkerConversionDialog dialog(rules);
+    EXPECT_EQ(dialog.windowTitle(), "Marker Conversion");
+    EXPECT_EQ(dialog.logarithmicButton()->text(), "dBuV/m");
+    EXPECT_EQ(dialog.linearButton()->text(), "V/m");
+    EXPECT_TRUE(dialog.logarithmicButton()->isChecked());
+    EXPECT_FALSE(dialog.linearButton()->isChecked());
+
+    dialog.linearButton()->click();
+    EXPECT_FALSE(dialog.logarithmicButton()->isChecked()) << "the radios exclude each other";
+    press(dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(rules.linearChecked());
+    const ConversionChoice choice = rules.close(true);
+    EXPECT_TRUE(choice.change);
+    EXPECT_EQ(choice.conversion, 1);
+}
+
+TEST(MarkerConversionDialog, CancelLeavesTheRulesAsTheyWere) {
+    app();
+    MarkerConversion rules(1, 0, 1);  // uV shown
+    MarkerConversionDialog dialog(rules);
+    EXPECT_EQ(dialog.logarithmicButton()->text(), "dBuV");
+    EXPECT_EQ(dialog.linearButton()->text(), "uV");
+    EXPECT_TRUE(dialog.linearButton()->isChecked());
+
+    dialog.logarithmicButton()->click();
+    press(dialog, QDialogButtonBox::Cancel);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(rules.linearChecked());
+}
+
+}  // namespace
+}  // namespace rfv
