@@ -50,14 +50,13 @@ void UserDataCommands::write(const UserDataCommand& command) {
 
     view_.pauseCapture();
     // The command sends the text just stored; "Write error", "Read error"
-    // and "ERR" all fail it.
+    // and "ERR" all fail it. After a failure the capture stays paused: the
+    // next exchange starts a new one.
     if (ctx_.sendCommand(command.commandId) == 0) {
         show(ctx_.dialogs, userDataConnectionError(ctx_.options.model));
-    } else {
-        show(ctx_.dialogs, userDataSent());
+        return;
     }
-    // Acquisition goes on after a failed send too, rather than waiting for a
-    // sweep that was never started.
+    show(ctx_.dialogs, userDataSent());
     view_.resumeCapture();
 }
 

@@ -180,7 +180,8 @@ TEST(WriteUserData, SendFailureShowsTheConnectionMessageAndKeepsTheText) {
     EXPECT_EQ(h.sender.connectionErrors, 0) << "not the COM-port text";
     EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68");
     EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
-    EXPECT_EQ(h.view.captureResumes, 1) << "acquisition goes on";
+    EXPECT_EQ(h.view.capturePauses, 1);
+    EXPECT_EQ(h.view.captureResumes, 0);
 }
 
 // --- The settings file behind the view ---
