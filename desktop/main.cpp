@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/form_catalogue.h"
@@ -13,6 +14,7 @@
 #include "desktop/view_events_adapter.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "model/word_list.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
                                     "PATH");
     const QCommandLineOption screenshot(
         "screenshot", "Save a picture of the window once it is up, then close.", "FILE");
+    const QCommandLineOption baud(
+        "baud", "Baud rate to use instead of the setting (2400 to 57600).", "RATE");
     args.addOption(device);
+    args.addOption(baud);
     args.addOption(screenshot);
     args.process(app);
 
@@ -42,6 +47,15 @@ int main(int argc, char** argv) {
     rfv::CRFV520View view({port, clock, dialogs, timers, mainWindow, busyCursor, settingsStore});
     rfv::ViewContext& ctx = view.context();
     if (args.isSet(device)) ctx.link.setDeviceOverride(args.value(device).toStdString());
+    if (args.isSet(baud)) {
+        const int rate = args.value(baud).toInt();
+        const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
+        if (found == rfv::baudRateValues.end()) {
+            std::fprintf(stderr, "rfv520: unsupported baud rate %s\n", qPrintable(args.value(baud)));
+            return 2;
+        }
+        ctx.link.setBaudOverride(static_cast<int>(found - rfv::baudRateValues.begin()));
+    }
     if (ctx.form.controls().empty()) rfv::buildMainForm(ctx.form);
 
     rfv::ViewEventsAdapter events(view);

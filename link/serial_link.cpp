@@ -55,7 +55,7 @@ void SerialLink::openPort() {
     std::string device =
         deviceOverride_.empty() ? deviceForPort(options_.comPort) : deviceOverride_;
     if (device.empty()) return;
-    int idx = options_.baudRate;
+    int idx = baudIndex();
     int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())
                    ? baudRateValues[static_cast<std::size_t>(idx)]
                    : baudRateValues[3];
@@ -89,7 +89,7 @@ void SerialLink::writeTransmitBuffer() {
 }
 
 void SerialLink::readReply() {
-    const int chunk = options_.baudRate <= 2 ? 64 : 256;
+    const int chunk = baudIndex() <= 2 ? 64 : 256;
     replyLength_ = 0;
     for (;;) {
         int want = std::min(chunk, kReplyCapacity - replyLength_);
@@ -135,7 +135,7 @@ int SerialLink::writeRaw(std::string_view text) {
 }
 
 void SerialLink::setReadTimeouts(TimeoutMode mode) {
-    port_.setTimeouts(computeReadTimeouts(mode, options_.timeout, options_.baudRate),
+    port_.setTimeouts(computeReadTimeouts(mode, options_.timeout, baudIndex()),
                       WriteTimeouts{2, 30});
 }
 

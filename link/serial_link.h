@@ -31,6 +31,10 @@ public:
     // A device that replaces the configured port name for this run (--device).
     void setDeviceOverride(std::string device) { deviceOverride_ = std::move(device); }
     const std::string& deviceOverride() const { return deviceOverride_; }
+    // A baud-rate index that replaces the configured one for this run (--baud);
+    // -1 goes back to the configured one.
+    void setBaudOverride(int baudIndex) { baudOverride_ = baudIndex; }
+    int baudIndex() const { return baudOverride_ >= 0 ? baudOverride_ : options_.baudRate; }
 
     void openPort();
     void closePort();
@@ -66,6 +70,7 @@ private:
     Clock& clock_;
     const AppOptions& options_;
     std::string deviceOverride_;
+    int baudOverride_ = -1;
     std::array<char, kTransmitBufferSize> transmit_{};
     std::array<std::uint8_t, kReplyBufferSize> reply_{};
     int replyLength_ = 0;
