@@ -80,6 +80,9 @@ void CRFV520View::buildMenuTable() {
     };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
+    // The form starts with its input controls disabled; those with a handler
+    // take input from the start.
+    for (const auto& [id, handler] : controlHandlers_) ctx_.form.setEnabled(id, true);
 }
 
 // Input controls whose behaviour is later work stay disabled, whatever the
