@@ -1,0 +1,137 @@
+// The whole program against kva-sim on a pseudo-terminal: the start-up
+// exchange fills the form, Run keeps the sweep handshake going, and a
+// terminated process still writes its settings.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "desktop/form_widget.h"
+#include "desktop/program.h"
+#include "tests/support/sim_process.h"
+
+namespace rfv {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_end_to_end";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The received lines of a transcript ("<time> < LINE"), in order.
+std::vector<std::string> receivedLines(const std::string& transcript) {
+    std::vector<std::string> lines;
+    std::istringstream in(transcript);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto mark = line.find(" < ");
+        if (mark != std::string::npos) lines.push_back(line.substr(mark + 3));
+    }
+    return lines;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        char pattern[] = "/tmp/rfv520-e2e.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        transcript = folder + "/transcript.txt";
+        std::string why;
+        sim = test::SimProcess::start({"--baud", "0", "--transcript", transcript}, &why);
+        ASSERT_TRUE(sim) << why;
+    }
+    void TearDown() override {
+        sim.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::string folder, transcript;
+    std::unique_ptr<test::SimProcess> sim;
+};
+
+TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    EXPECT_EQ(ctx.form.text(CenterEdit), "1.0000G");
+    ASSERT_TRUE(ctx.link.isOpen());
+
+    QWidget* holdRun = program.frame().form()->widgetFor(HoldRunCheck);
+    ASSERT_NE(holdRun, nullptr);
+    ASSERT_TRUE(holdRun->isEnabled());
+    QTest::mouseClick(holdRun, Qt::LeftButton);
+    ASSERT_EQ(ctx.linkState.running, 1);
+
+    // Several sweeps of the simulated instrument.
+    QTest::qWait(4000);
+    EXPECT_FALSE(ctx.graph.plot(1).y.empty());
+    program.frame().close();
+
+    auto lines = receivedLines(readFile(transcript));
+    auto first = std::find(lines.begin(), lines.end(), "SRSCURR");
+    ASSERT_NE(first, lines.end()) << readFile(transcript);
+    // From Run on: SRSCURR, MEASRES, CAPT; the polls for COMP only read.
+    std::vector<std::string> cycle = {"SRSCURR", "MEASRES", "CAPT"};
+    int cycles = 0;
+    std::size_t step = 0;
+    for (auto it = first; it != lines.end(); ++it) {
+        ASSERT_EQ(*it, cycle[step]) << "line " << (it - lines.begin());
+        step = (step + 1) % cycle.size();
+        if (step == 0) ++cycles;
+    }
+    EXPECT_GE(cycles, 3);
+    std::string t = readFile(transcript);
+    EXPECT_NE(t.find("> COMP"), std::string::npos);
+}
+
+TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
+    // The program folder is the executable's: run a copy in a folder of its own.
+    std::string copy = folder + "/rfv520";
+    std::filesystem::copy_file(RFV520_PATH, copy);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(copy.c_str(), copy.c_str(), "--device", sim->link().c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Started once the instrument has been asked for its version.
+    bool asked = QTest::qWaitFor(
+        [&] { return readFile(transcript).find("< VER") != std::string::npos; }, 20000);
+    QTest::qWait(1500);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) QTest::qWait(100);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string ini = readFile(folder + "/RFV520.ini");
+    EXPECT_EQ(ini.rfind("Com port : ", 0), 0u) << ini;
+}
+
+}  // namespace
+}  // namespace rfv
