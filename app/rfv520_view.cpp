@@ -127,7 +127,11 @@ void CRFV520View::onClicked(int id) {
 void CRFV520View::onScroll(int id, ScrollAction, int) {
     routeControl(id);
 }
-void CRFV520View::onSize(int, int) {}
+void CRFV520View::onSize(int width, int height) {
+    if (!ctx_.form.find(Graph)) return;
+    // Qt's client area has no frame inside it: nothing to allow for the border.
+    placeLargeLayout(ctx_.form, width, height, 0, laidOut_);
+}
 
 void CRFV520View::onMenu(int id) {
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();

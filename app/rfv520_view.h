@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/view_context.h"
+#include "measure/form_layout.h"
 
 namespace rfv {
 
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<UserDataCommands> userData_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
+    LastSize laidOut_;
 };
 
 }  // namespace rfv

@@ -54,3 +54,15 @@ TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
     h.view.onMenu(Preset);
     EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
 }
+
+TEST(ViewModels, SizeChangesPlaceTheLargeLayout) {
+    ViewHarness h;
+    h.view.onSize(1100, 800);
+    EXPECT_EQ(h.ctx.form.rect(Graph).w, 1100 - 266);
+    EXPECT_EQ(h.ctx.form.rect(Graph).h, 800 - 90);
+    // Right column from the right edge, bottom strip from the bottom edge.
+    EXPECT_EQ(h.ctx.form.rect(CenterEdit).x, 1100 - 214 - 5);
+    EXPECT_EQ(h.ctx.form.rect(ResultEdit).y, 800 - 33);
+    h.view.onSize(1200, 800);
+    EXPECT_EQ(h.ctx.form.rect(CenterEdit).x, 1200 - 214 - 5);
+}
