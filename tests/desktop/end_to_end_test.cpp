@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +60,12 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         transcript = folder + "/transcript.txt";
+    }
+    void startSim(std::vector<std::string> extra = {}) {
+        std::vector<std::string> options = {"--baud", "0", "--transcript", transcript};
+        options.insert(options.end(), extra.begin(), extra.end());
         std::string why;
-        sim = test::SimProcess::start({"--baud", "0", "--transcript", transcript}, &why);
+        sim = test::SimProcess::start(options, &why);
         ASSERT_TRUE(sim) << why;
     }
     void TearDown() override {
@@ -73,6 +79,7 @@ protected:
 };
 
 TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
+    startSim();
     Program program({folder, sim->link(), -1});
     program.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
@@ -109,6 +116,7 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
 }
 
 TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
+    startSim();
     // The program folder is the executable's: run a copy in a folder of its own.
     std::string copy = folder + "/rfv520";
     std::filesystem::copy_file(RFV520_PATH, copy);
@@ -131,6 +139,51 @@ TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string ini = readFile(folder + "/RFV520.ini");
     EXPECT_EQ(ini.rfind("Com port : ", 0), 0u) << ini;
+}
+
+// Closes every message box as it comes up and keeps its text.
+class MessageCloser {
+public:
+    MessageCloser() {
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->close();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+// A garbled line and a pulled cable: the program keeps running, answers its
+// window, and still writes its settings at the end.
+TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
+    for (auto faults : {std::vector<std::string>{"--garble", "0.05", "--seed", "7"},
+                        std::vector<std::string>{"--cut-after", "60"}}) {
+        SCOPED_TRACE(faults[0]);
+        startSim(faults);
+        MessageCloser closer;
+        {
+            Program program({folder, sim->link(), -1});
+            program.start();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 30000));
+            if (program.context().linkState.running != 1)
+                QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
+            QTest::qWait(5000);
+            // Hold still answers, over a line that no longer does.
+            QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
+            EXPECT_EQ(program.context().linkState.running, 0);
+            program.frame().close();
+        }
+        EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
+        std::filesystem::remove(folder + "/RFV520.ini");
+        sim.reset();
+    }
 }
 
 }  // namespace
