@@ -30,16 +30,13 @@
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
 #include "measure/form_layout.h"
+#include "tests/desktop/test_app.h"
 
 namespace rfv {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_desktop";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::testApp();
 }
 
 // Records what the window reports; every menu command counts as handled

@@ -16,16 +16,13 @@
 #include "desktop/main_frame.h"
 #include "desktop/view_events_adapter.h"
 #include "tests/app/view_harness.h"
+#include "tests/desktop/test_app.h"
 
 namespace rfv {
 namespace {
 
 void ensureApp() {
-    static int argc = 1;
-    static char name[] = "test_desktop_view";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    (void)a;
+    test::testApp();
 }
 
 struct WindowOnView : ::testing::Test {

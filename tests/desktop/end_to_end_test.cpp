@@ -20,17 +20,14 @@
 #include "app/control_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
+#include "tests/desktop/test_app.h"
 #include "tests/support/sim_process.h"
 
 namespace rfv {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_end_to_end";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::testApp();
 }
 
 std::string readFile(const std::string& path) {

@@ -7,15 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "tests/desktop/test_app.h"
+
 namespace rfv {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return test::testApp();
 }
 
 void press(MarkerConversionDialog& dialog, QDialogButtonBox::StandardButton which) {
