@@ -584,6 +584,7 @@ struct AutoTuneAcq : Acq {
         port.answers["SWEEP?\r\n"] = "0.3\r\n";
         port.answers["VBWAUTO\r\n"] = "ERR\r\n";
         port.onLine = [this](const std::string& line) {
+            if (line == "AUTO\r\n") runningAtAuto = ctx.linkState.running;
             if (line == "RBWAUTO\r\n") port.answers["RBW?\r\n"] = "1M\r\n";
             if (line == "SWEEPAUTO\r\n") port.answers["SWEEP?\r\n"] = "1\r\n";
         };
@@ -606,6 +607,7 @@ struct AutoTuneAcq : Acq {
         auto at = w.find("RBWAUTO\r\n");
         return at == std::string::npos ? std::string{} : w.substr(at);
     }
+    int runningAtAuto = -1;
     struct {
         WaitWindow::Form form = WaitWindow::Form::Progress;
         int running = -1, holdRunChecked = -1;
@@ -626,6 +628,7 @@ TEST(AutoTune, WhileRunningHoldsFirstAndStaysOnHold) {
     };
     a.clickAutoTune();
 
+    EXPECT_EQ(a.runningAtAuto, 0);
     EXPECT_EQ(a.atOpen.running, 0);
     EXPECT_EQ(a.atOpen.holdRunChecked, 0);
     EXPECT_EQ(a.atOpen.holdRunText, "Hold");
