@@ -229,8 +229,10 @@ TEST(AcquisitionCycle, RunFetchesAtOnceThenCapturesAndFollowsEachCompletion) {
     ASSERT_TRUE(a.timers.isRunning(kCompletion)) << "the start-up timer starts the poll";
     ASSERT_EQ(a.ctx.linkState.running, 0);
 
+    a.ctx.liveTrace.recordNumber = 7;  // as a memory load leaves it
     a.clickHoldRun();
     EXPECT_EQ(a.port.takeWritten(), kCycle) << "the first trace comes before any CAPT";
+    EXPECT_EQ(a.ctx.liveTrace.recordNumber, 0);
     EXPECT_EQ(a.ctx.linkState.running, 1);
     EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Run");
     EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 1);
@@ -659,6 +661,19 @@ TEST(AutoTune, WhileRunningHoldsFirstAndStaysOnHold) {
     a.port.arrive("COMP\r\n");
     a.fire(kCompletion);
     EXPECT_EQ(a.port.takeWritten(), "");
+}
+
+// At the full span the sweep-time list starts at 30 ms: the tuned sweep time
+// is shown by its position in the shorter list.
+TEST(AutoTune, SweepTimeAtItsPositionInAShortList) {
+    AutoTuneAcq a;
+    a.port.answers["SPAN?\r\n"] = "FULL\r\n";
+    a.dialogs.beforeTick = [&](int) { a.port.arrive("OK\r\n"); };
+    a.clickAutoTune();
+    EXPECT_EQ(a.ctx.settings.span, 14);
+    EXPECT_EQ(a.ctx.form.itemCount(SweepTimeList), 7);
+    EXPECT_EQ(a.ctx.settings.sweepTime, 4);
+    EXPECT_EQ(a.selectedSweep(), "1s");
 }
 
 TEST(AutoTune, TimeOutGoesOnAsAfterTuning) {
