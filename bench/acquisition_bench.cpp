@@ -70,8 +70,8 @@ private:
 
 std::string detailedRecord() {
     std::string r =
-        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\nRB 100K\r\nVB 10K\r\nSC "
-        "10\r\nTRACE\r\n";
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\n"
+        "RB 100K\r\nVB 10K\r\nSC 10\r\nTRACE\r\n";
     char hex[4];
     for (int i = 0; i < 1001; ++i) {
         std::snprintf(hex, sizeof hex, "%02X", (i * 37) % 201);

@@ -156,8 +156,8 @@ int pointValue(int i, int seed) {
 // A trace record reply with `values` points (250 for SRSCURR, 1000 for SRSF).
 std::string recordReply(int values, int seed = 1) {
     std::string r =
-        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\nRB 100K\r\nVB 10K\r\nSC "
-        "10\r\nTRACE\r\n";
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\n"
+        "RB 100K\r\nVB 10K\r\nSC 10\r\nTRACE\r\n";
     for (int i = 0; i < values; ++i) {
         if (i) r += ',';
         r += hex2(pointValue(i, seed));
