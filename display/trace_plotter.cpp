@@ -18,6 +18,10 @@ static_assert(sizeof(LiveRecord::recordPoints) >= kTracePointCapacity);
 int clampZoom(int z) {
     return std::clamp(z, 0, 3);
 }
+
+double levelBelowTop(double top, int height, int count) {
+    return top - height * static_cast<double>(kTopCount - count) / 2000.0;
+}
 }  // namespace
 
 TracePlotter::TracePlotter(TraceSet& traces, LiveRecord& live, GraphControl& graph,
@@ -41,7 +45,7 @@ int TracePlotter::screenHeight() const {
 }
 
 double TracePlotter::levelOfCount(int count) const {
-    return topLevel() - screenHeight() * static_cast<double>(kTopCount - count) / 2000.0;
+    return levelBelowTop(topLevel(), screenHeight(), count);
 }
 
 void TracePlotter::storeAcquiredTrace() {
@@ -107,13 +111,15 @@ void TracePlotter::plotTrace(int k) {
         return;
     }
 
+    // The top edge once per trace: in the field-strength units the reference
+    // conversion samples the correction table across the whole screen.
     std::vector<double> levels(kLevelSlots, 0.0);
     if (points == 1001) {
         for (int i = 0; i <= kDisplayPoints; ++i)
-            levels[static_cast<std::size_t>(i)] = levelOfCount(source[i]);
+            levels[static_cast<std::size_t>(i)] = levelBelowTop(top, height, source[i]);
     } else {
         for (int j = 0; j <= 250; ++j) {
-            double level = levelOfCount(source[j]);
+            double level = levelBelowTop(top, height, source[j]);
             for (int q = 0; q < 4; ++q) levels[static_cast<std::size_t>(4 * j + q)] = level;
         }
     }

@@ -46,6 +46,28 @@ TEST(TracePlotting, CountsAgainstTheTopEdge) {
     EXPECT_DOUBLE_EQ(p.plotter.levelOfCount(100), -50);
 }
 
+// In the field-strength units the conversion samples a whole correction
+// table; a plot asks it for the top edge once, not for every point.
+TEST(TracePlotting, AsksForTheReferenceOncePerTrace) {
+    Plotting p;
+    int asked = 0;
+    p.reference = [&asked](int level) {
+        ++asked;
+        return double(level) + 3;
+    };
+    p.live.recordPoints[0] = 200;
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        p.traces.traceKind[1] = kind;
+        asked = 0;
+        p.plotter.plotTrace(0);
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(p.y(1).size(), 1001u);
+        EXPECT_DOUBLE_EQ(p.y(1).front(), 13);  // reference 10 dBm converted
+        EXPECT_DOUBLE_EQ(p.y(1).back(), 13 - 80);
+    }
+}
+
 TEST(TracePlotting, AxesByScaleAndZoom) {
     struct Case {
         int scale, yZoom, yScroll, xZoom;

@@ -1,0 +1,710 @@
+#include "app/acquisition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/menu_ids.h"
+#include "model/word_list.h"
+#include "view_harness.h"
+
+using namespace rfv;
+using namespace rfv::test;
+
+namespace {
+
+constexpr int kAccumulate = static_cast<int>(ViewTimer::Accumulate);
+constexpr int kStartup = static_cast<int>(ViewTimer::Startup);
+constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
+constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
+constexpr const char* kMeasurement = "-23.45dBm";
+
+// The instrument's end of the line: answers every line it is sent from a
+// table (anything not in it gets "OK"), keeps the bytes written, and lets a
+// test make bytes arrive between two polls, as a finished sweep's "COMP" does.
+class InstrumentPort final : public SerialPort {
+public:
+    bool open(const std::string&, int) override { return open_ = true; }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
+    int read(std::uint8_t* dst, int max) override {
+        if (!open_ || max <= 0) return 0;
+        int n = std::min(max, static_cast<int>(pending_.size()));
+        std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
+        pending_.erase(0, static_cast<std::size_t>(n));
+        return n;
+    }
+    int write(const std::uint8_t* src, int n) override {
+        if (!open_ || n <= 0) return 0;
+        std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
+        if (text == failOnce) {
+            failOnce.clear();
+            ++failedWrites;
+            return 0;
+        }
+        written_ += text;
+        for (char c : text) {
+            line_ += c;
+            if (c != '\n') continue;
+            auto it = answers.find(line_);
+            pending_ += it != answers.end() ? it->second : fallback;
+            if (onLine) onLine(line_);
+            line_.clear();
+        }
+        return n;
+    }
+
+    void arrive(std::string_view bytes) { pending_ += bytes; }
+    const std::string& pending() const { return pending_; }
+    const std::string& written() const { return written_; }
+    std::string takeWritten() {
+        std::string w = std::move(written_);
+        written_.clear();
+        return w;
+    }
+
+    std::map<std::string, std::string> answers;
+    std::string fallback = "OK\r\n";
+    std::string failOnce;  // the next write of exactly this text transfers nothing
+    int failedWrites = 0;
+    std::function<void(const std::string& line)> onLine;
+
+private:
+    bool open_ = false;
+    std::string pending_, written_, line_;
+};
+
+// Message boxes are recorded; the wait window is ticked as its 500 ms timer
+// would, with a hook before every tick and an optional Cancel.
+class TickingDialogs final : public Dialogs {
+public:
+    void messageBox(const std::string& text, const std::string& caption,
+                    MessageIcon icon) override {
+        messages.push_back({text, caption, icon});
+    }
+    std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
+    std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
+    bool markerConversion(MarkerConversion&) override { return false; }
+    void runModal(WaitWindow& window) override {
+        ++waitWindowsShown;
+        if (onOpen) onOpen(window);
+        ticks = 0;
+        while (window.result() == WaitWindow::Result::Open && ticks < 100) {
+            if (ticks + 1 == cancelAtTick) {
+                window.cancel();
+                break;
+            }
+            ++ticks;
+            if (beforeTick) beforeTick(ticks);
+            window.tick();
+        }
+        lastWaitMessage = window.message();
+    }
+
+    std::vector<ShownMessage> messages;
+    int waitWindowsShown = 0;
+    int ticks = 0;
+    int cancelAtTick = -1;
+    std::string lastWaitMessage;
+    std::function<void(WaitWindow&)> onOpen;
+    std::function<void(int tick)> beforeTick;
+};
+
+// Notes how far the line had got when the cycle's later steps ran.
+class CycleView final : public CRFV520View {
+public:
+    CycleView(const ViewSeams& seams, const InstrumentPort& port)
+        : CRFV520View(seams), port_(port) {}
+    void refreshMarkerReadouts() override {
+        writtenAtMarkers = port_.written();
+        CRFV520View::refreshMarkerReadouts();
+    }
+    void placeChannelPowerCursors() override { cursorsPlaced.push_back({MeasCp, now()}); }
+    void placeAdjacentChannelCursors() override { cursorsPlaced.push_back({MeasAcp, now()}); }
+    void placeOccupiedBandwidthCursors() override { cursorsPlaced.push_back({MeasObw, now()}); }
+
+    struct Placement {
+        int mode;
+        std::string written;  // the bytes on the line by then
+    };
+    std::string writtenAtMarkers;
+    std::vector<Placement> cursorsPlaced;
+
+private:
+    std::string now() const { return port_.written(); }
+    const InstrumentPort& port_;
+};
+
+std::string hex2(int v) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+    return b;
+}
+
+int pointValue(int i, int seed) {
+    return (i * 7 + seed) % 201;
+}
+
+// A trace record reply with `values` points (250 for SRSCURR, 1000 for SRSF).
+std::string recordReply(int values, int seed = 1) {
+    std::string r =
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\n"
+        "RB 100K\r\nVB 10K\r\nSC 10\r\nTRACE\r\n";
+    for (int i = 0; i < values; ++i) {
+        if (i) r += ',';
+        r += hex2(pointValue(i, seed));
+    }
+    return r + "\r\n";
+}
+
+const std::string kCycle = "SRSCURR\r\nMEASRES\r\nCAPT\r\n";
+
+// A view after its start-up against an attached instrument (the PC's settings
+// sent, the start-up timer fired), on Hold, with the line log cleared.
+struct Acq {
+    Acq()
+        : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}, port),
+          ctx(view.context()) {
+        port.answers = {
+            {"\r\n", "ERR\r\n"},
+            {"CAPT\r\n", ""},
+            {"SRSCURR\r\n", recordReply(250)},
+            {"SRSF\r\n", recordReply(1000)},
+            {"MEASRES\r\n", std::string(kMeasurement) + "\r\n"},
+        };
+        store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 1; };
+        view.firstUpdate();
+        fire(kStartup);
+        port.takeWritten();
+        messagesAtStart = dialogs.messages.size();
+    }
+
+    // A timer expiry, only for a running timer.
+    void fire(int id) {
+        ASSERT_TRUE(timers.isRunning(id)) << "timer " << id;
+        view.onTimer(id);
+    }
+    void clickHoldRun() {
+        ctx.form.userChecked(HoldRunCheck, ctx.form.checked(HoldRunCheck) ? 0 : 1);
+        view.onClicked(HoldRunCheck);
+    }
+    void run() {
+        clickHoldRun();
+        ASSERT_EQ(ctx.linkState.running, 1);
+        port.takeWritten();
+    }
+    bool newMessages() const { return dialogs.messages.size() > messagesAtStart; }
+    std::string selectedSweep() const {
+        return ctx.form.item(SweepTimeList, ctx.form.selected(SweepTimeList));
+    }
+    int storedPoint(int i) const {
+        return ctx.traces.tracePoints[static_cast<std::size_t>(ctx.traces.activeTrace)]
+                                     [static_cast<std::size_t>(i)];
+    }
+
+    InstrumentPort port;
+    FakeClock clock;
+    TickingDialogs dialogs;
+    ManualTimers timers;
+    RecordingMainWindow window;
+    CountingBusyCursor busy;
+    MemoryStore store;
+    CycleView view;
+    ViewContext& ctx;
+    std::size_t messagesAtStart = 0;
+};
+
+}  // namespace
+
+TEST(AcquisitionCycle, RunFetchesAtOnceThenCapturesAndFollowsEachCompletion) {
+    Acq a;
+    ASSERT_TRUE(a.timers.isRunning(kCompletion)) << "the start-up timer starts the poll";
+    ASSERT_EQ(a.ctx.linkState.running, 0);
+
+    a.ctx.liveTrace.recordNumber = 7;  // as a memory load leaves it
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), kCycle) << "the first trace comes before any CAPT";
+    EXPECT_EQ(a.ctx.liveTrace.recordNumber, 0);
+    EXPECT_EQ(a.ctx.linkState.running, 1);
+    EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Run");
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 1);
+    EXPECT_EQ(a.timers.period(kCompletion), 500);
+    EXPECT_FALSE(a.timers.isRunning(kAccumulate));
+    EXPECT_EQ(a.ctx.form.text(ResultEdit), kMeasurement);
+    EXPECT_EQ(a.view.writtenAtMarkers, "SRSCURR\r\n") << "readouts follow the fetch";
+
+    // A normal trace: kind 0, 251 points go into the active trace.
+    EXPECT_EQ(a.ctx.options.detailedTrace, 0);
+    EXPECT_EQ(a.ctx.traces.traceKind[1], 0);
+    for (int i : {0, 1, 100, 249}) EXPECT_EQ(a.storedPoint(i), pointValue(i, 1)) << i;
+    EXPECT_EQ(a.storedPoint(260), 0);
+
+    // The sweep is not done yet: polls find nothing and send nothing.
+    a.fire(kCompletion);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+
+    // COMP arrives between two polls: the next poll takes it up and the
+    // next CAPT follows that cycle.
+    a.port.arrive("COMP\r\n");
+    EXPECT_EQ(a.port.takeWritten(), "");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    EXPECT_EQ(a.port.pending(), "");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "") << "one COMP, one cycle";
+}
+
+TEST(AcquisitionCycle, OnlyAWholeCompletionInOnePollStartsACycle) {
+    const struct {
+        std::vector<std::string> arrivals;  // one per poll
+        int cycles;
+    } cases[] = {
+        {{"COMP\r\n"}, 1},     {{"comp\r\n"}, 1},  // letter case ignored
+        {{"CO", "MP\r\n"}, 0}, {{"C", "OMP\r\n"}, 0}, {{"OK\r\n"}, 0}, {{"COM"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arrivals.front());
+        Acq a;
+        a.run();
+        int cycles = 0;
+        for (const auto& bytes : c.arrivals) {
+            a.port.arrive(bytes);
+            a.fire(kCompletion);
+            std::string w = a.port.takeWritten();
+            if (w == kCycle)
+                ++cycles;
+            else
+                EXPECT_EQ(w, "");
+        }
+        EXPECT_EQ(cycles, c.cycles);
+    }
+}
+
+TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
+    Acq a;
+    a.run();
+    a.view.onMenu(DetailedTrace);
+    EXPECT_TRUE(a.ctx.menu.checked(DetailedTrace));
+    EXPECT_EQ(a.port.takeWritten(), "") << "the menu only sets the check";
+    EXPECT_EQ(a.ctx.options.detailedTrace, 0);
+
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "SRSF\r\nMEASRES\r\nCAPT\r\n");
+    EXPECT_EQ(a.ctx.options.detailedTrace, 1);
+    EXPECT_EQ(a.ctx.traces.traceKind[1], 1);
+    for (int i : {0, 251, 600, 999}) EXPECT_EQ(a.storedPoint(i), pointValue(i, 1)) << i;
+
+    a.view.onMenu(DetailedTrace);
+    EXPECT_FALSE(a.ctx.menu.checked(DetailedTrace));
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    EXPECT_EQ(a.ctx.options.detailedTrace, 0);
+}
+
+TEST(AcquisitionCycle, FailedExchangesStillRedrawAndCaptureAgain) {
+    Acq a;
+    a.run();
+    a.port.answers["SRSCURR\r\n"] = "";  // the instrument stays silent
+    a.port.answers["MEASRES\r\n"] = "";
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    EXPECT_EQ(a.ctx.form.text(ResultEdit), "Read error");
+    EXPECT_EQ(a.ctx.traces.traceKind[1], 0);
+    EXPECT_EQ(a.storedPoint(100), pointValue(100, 1)) << "the old points stay";
+}
+
+TEST(AcquisitionCycle, BandCursorsOfTheMeasuringFunctionAfterTheResult) {
+    const struct {
+        int mode;
+        bool placed;
+    } cases[] = {{MeasOff, false}, {MeasCp, true},  {MeasAcp, true},
+                 {MeasObw, true},  {MeasEf, false}, {MeasFc, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Acq a;
+        a.ctx.settings.measurementMode = c.mode;
+        a.clickHoldRun();
+        if (!c.placed) {
+            EXPECT_TRUE(a.view.cursorsPlaced.empty());
+            continue;
+        }
+        ASSERT_EQ(a.view.cursorsPlaced.size(), 1u);
+        EXPECT_EQ(a.view.cursorsPlaced[0].mode, c.mode);
+        EXPECT_EQ(a.view.cursorsPlaced[0].written, "SRSCURR\r\nMEASRES\r\n");
+    }
+}
+
+TEST(AcquisitionCycle, HoldSendsNothingAndTakesUpAWaitingReply) {
+    Acq a;
+    a.run();
+    a.port.arrive("COMP\r\n");
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.pending(), "") << "the waiting COMP is read and dropped";
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
+
+    // The poll keeps running but skips its cycles, and leaves the line alone.
+    ASSERT_TRUE(a.timers.isRunning(kCompletion));
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.pending(), "COMP\r\n");
+
+    // Hold/Run from the menu flips the box and runs again.
+    a.view.onMenu(HoldRun);
+    EXPECT_EQ(a.ctx.linkState.running, 1);
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 1);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    a.view.onMenu(HoldRun);
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_FALSE(a.newMessages());
+}
+
+TEST(AcquisitionCycle, AccumulatingModeRunsOnTimerOne) {
+    Acq a;
+    a.ctx.settings.calculation = CalcAve;
+    a.ctx.settings.sweepTime = 4;  // 1 s
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "RUN\r\nSRSCURR\r\nMEASRES\r\n") << "no CAPT";
+    EXPECT_FALSE(a.timers.isRunning(kCompletion));
+    EXPECT_EQ(a.timers.period(kAccumulate), 3000);
+
+    // The same trace again and again lengthens the period up to twice K.
+    const int expected[] = {3300, 3600, 3900, 4200, 4500, 4800, 5100, 5400, 5700, 6000, 6000};
+    for (int period : expected) {
+        a.fire(kAccumulate);
+        EXPECT_EQ(a.port.takeWritten(), "SRSCURR\r\nMEASRES\r\n");
+        EXPECT_EQ(a.timers.period(kAccumulate), period);
+    }
+    EXPECT_EQ(a.ctx.linkState.unchangedTraceCount, 10);
+
+    // Hold sends nothing, not even HOLD; timer 1 goes on without fetching.
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "");
+    a.fire(kAccumulate);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.timers.period(kAccumulate), 6000);
+}
+
+TEST(AcquisitionCycle, SmallLayoutSkipsCyclesAndRefusesTheMenus) {
+    for (int calculation : {CalcOff, CalcMax}) {
+        SCOPED_TRACE(calculation);
+        Acq a;
+        a.ctx.settings.calculation = calculation;
+        a.ctx.settings.sweepTime = 0;
+        a.run();
+        a.ctx.display.smallLayout = 1;
+        a.port.arrive("COMP\r\n");
+        const int timer = calculation == CalcOff ? kCompletion : kAccumulate;
+        a.fire(timer);
+        EXPECT_EQ(a.port.takeWritten(), "");
+        EXPECT_EQ(a.port.pending(), "COMP\r\n") << "the poll does not read";
+        EXPECT_TRUE(a.timers.isRunning(timer));
+        EXPECT_FALSE(a.newMessages()) << "the timers skip silently";
+    }
+
+    Acq a;
+    a.ctx.display.smallLayout = 1;
+    // The box goes back to the state that matches Hold.
+    a.clickHoldRun();
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_FALSE(a.newMessages());
+
+    a.view.onMenu(HoldRun);
+    a.view.onMenu(AutoTune);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
+    EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
+    EXPECT_EQ(a.dialogs.waitWindowsShown, 0);
+    ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
+    for (std::size_t i = a.messagesAtStart; i < a.dialogs.messages.size(); ++i)
+        EXPECT_EQ(a.dialogs.messages[i],
+                  (ShownMessage{kSmallWindowText, "", MessageIcon::Warning}));
+}
+
+TEST(AcquisitionTimer, RestartPicksTheTimerByCalculation) {
+    const struct {
+        int calculation, sweepTime, unchanged;
+        int timer, period;  // timer 0: none
+    } cases[] = {
+        {CalcOff, 7, 0, kCompletion, 500},   {CalcOvr, 8, 5, kCompletion, 500},
+        {CalcMax, 0, 0, kAccumulate, 2000},  {CalcMin, 3, 0, kAccumulate, 2000},
+        {CalcAve, 4, 0, kAccumulate, 3000},  {CalcAve, 4, 10, kAccumulate, 6000},
+        {CalcMin, 5, 1, kAccumulate, 5500},  {CalcMax, 6, 0, kAccumulate, 18000},
+        {CalcAve, 7, 2, kAccumulate, 66000}, {CalcMax, 8, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.calculation << "/" << c.sweepTime << "/" << c.unchanged);
+        Acq a;
+        a.ctx.settings.calculation = c.calculation;
+        a.ctx.settings.sweepTime = c.sweepTime;
+        a.ctx.linkState.unchangedTraceCount = c.unchanged;
+        a.timers.start(kAccumulate, 1);
+        a.timers.start(kCompletion, 1);
+        a.view.restartAcquisitionTimer();
+        std::map<int, int> expected;
+        if (c.timer) expected[c.timer] = c.period;
+        EXPECT_EQ(a.timers.running(), expected);
+        EXPECT_EQ(a.port.takeWritten(), "");
+    }
+}
+
+TEST(AcquisitionTimer, PeriodTable) {
+    const struct {
+        int sweepTime, unchanged, interval, period;
+    } cases[] = {
+        {0, 0, 100, 2000},    {2, 0, 100, 2000}, {3, 3, 100, 2600},  {4, 0, 100, 3000},
+        {4, 10, 100, 6000},   {5, 0, 100, 5000}, {6, 0, 100, 18000}, {7, 0, 100, 55000},
+        {7, 10, 100, 110000}, {4, 0, 50, 1500},  {4, 2, 200, 6600},  {8, 0, 100, -1},
+        {-1, 0, 100, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Acquisition::accumulatePeriodMs(c.sweepTime, c.unchanged, c.interval), c.period)
+            << c.sweepTime << "/" << c.unchanged << "/" << c.interval;
+}
+
+TEST(AcquiredTraceKind, ByMeasuringFunctionAndPointCount) {
+    const struct {
+        int mode, antenna, probe;
+        int detailed, normal;
+    } cases[] = {
+        {MeasEf, 0, 0, 10, 20}, {MeasEf, 1, 0, 11, 21}, {MeasEf, 2, 0, 12, 22},
+        {MeasEf, 3, 0, 13, 23}, {MeasEf, 4, 0, 15, 25}, {MeasEf, 5, 0, 14, 24},
+        {MeasEf, 6, 0, 38, 39}, {MeasMf, 0, 0, 16, 26}, {MeasMf, 0, 1, 17, 27},
+        {MeasOff, 4, 1, 1, 0},  {MeasCp, 0, 0, 1, 0},   {MeasFc, 6, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << "/" << c.antenna << "/" << c.probe);
+        AnalyzerSettings s;
+        s.measurementMode = c.mode;
+        s.efAntenna = c.antenna;
+        s.mfProbe = c.probe;
+        EXPECT_EQ(Acquisition::traceKindFor(s, true), c.detailed);
+        EXPECT_EQ(Acquisition::traceKindFor(s, false), c.normal);
+        EXPECT_EQ(pointsForKind(c.detailed), 1001);
+        EXPECT_EQ(pointsForKind(c.normal), 251);
+    }
+}
+
+TEST(AcquiredTraceKind, CycleSetsTheKindOfTheActiveTrace) {
+    const struct {
+        int mode, antenna, probe;
+        bool detailed;
+        const char* fetch;
+        int kind;
+    } cases[] = {
+        {MeasEf, 4, 0, true, "SRSF\r\n", 15},
+        {MeasEf, 4, 0, false, "SRSCURR\r\n", 25},
+        {MeasMf, 0, 0, true, "SRSF\r\n", 16},
+        {MeasMf, 0, 0, false, "SRSCURR\r\n", 26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Acq a;
+        a.ctx.traces.activeTrace = 3;
+        a.ctx.traces.traceViewed[3] = true;
+        a.ctx.settings.measurementMode = c.mode;
+        a.ctx.settings.efAntenna = c.antenna;
+        a.ctx.settings.mfProbe = c.probe;
+        if (c.detailed) a.view.onMenu(DetailedTrace);
+        a.clickHoldRun();
+        EXPECT_EQ(a.port.takeWritten(), std::string(c.fetch) + "MEASRES\r\nCAPT\r\n");
+        EXPECT_EQ(a.ctx.traces.traceKind[3], c.kind);
+        EXPECT_EQ(a.ctx.traces.traceKind[1], kEmptyTraceKind) << "only the active trace";
+        const int last = c.detailed ? 999 : 249;
+        EXPECT_EQ(a.storedPoint(last), pointValue(last, 1));
+        if (!c.detailed) {
+            EXPECT_EQ(a.storedPoint(600), 0);
+        }
+    }
+}
+
+TEST(RemoteMenu, FlipsTheCheckAndBracketsItsCommand) {
+    Acq a;
+    a.view.onMenu(Remote);
+    EXPECT_TRUE(a.ctx.menu.checked(Remote));
+    EXPECT_EQ(a.ctx.options.remote, 1);
+    EXPECT_EQ(a.port.takeWritten(), "REMOTEON\r\n") << "on Hold no capture to end or start";
+
+    a.run();
+    a.port.arrive("COMP\r\n");
+    a.clock.sleeps.clear();
+    a.view.onMenu(Remote);
+    EXPECT_FALSE(a.ctx.menu.checked(Remote));
+    EXPECT_EQ(a.ctx.options.remote, 0);
+    // The waiting COMP is taken up, the empty line is answered ERR, and the
+    // next sweep is started afterwards.
+    EXPECT_EQ(a.port.takeWritten(), "\r\nREMOTEOFF\r\nCAPT\r\n");
+    EXPECT_EQ(a.port.pending(), "");
+    EXPECT_TRUE(a.clock.sleeps.empty());
+
+    // An instrument that does not answer the empty line gets a second one
+    // after 200 ms; a CAPT that does not go out is written once more.
+    a.port.answers["\r\n"] = "";
+    a.port.failOnce = "CAPT\r\n";
+    a.clock.sleeps.clear();
+    a.view.onMenu(Remote);
+    EXPECT_EQ(a.port.takeWritten(), "\r\n\r\nREMOTEON\r\nCAPT\r\n");
+    EXPECT_EQ(a.port.failedWrites, 1);
+    EXPECT_EQ(a.clock.sleeps, std::vector<int>{200});
+}
+
+TEST(RemoteMenu, AccumulatingModeHasNoCaptureToBracket) {
+    Acq a;
+    a.ctx.settings.calculation = CalcMax;
+    a.run();
+    a.view.onMenu(Remote);
+    EXPECT_EQ(a.port.takeWritten(), "REMOTEON\r\n");
+}
+
+namespace {
+
+// An instrument whose automatic set-up changes its RBW and sweep time and
+// refuses the VBW one.
+struct AutoTuneAcq : Acq {
+    AutoTuneAcq() {
+        port.answers["RBW?\r\n"] = "30K\r\n";
+        port.answers["VBW?\r\n"] = "1K\r\n";
+        port.answers["SWEEP?\r\n"] = "0.3\r\n";
+        port.answers["VBWAUTO\r\n"] = "ERR\r\n";
+        port.onLine = [this](const std::string& line) {
+            if (line == "AUTO\r\n") runningAtAuto = ctx.linkState.running;
+            if (line == "RBWAUTO\r\n") port.answers["RBW?\r\n"] = "1M\r\n";
+            if (line == "SWEEPAUTO\r\n") port.answers["SWEEP?\r\n"] = "1\r\n";
+        };
+        dialogs.onOpen = [this](WaitWindow& w) {
+            atOpen.form = w.form();
+            atOpen.running = ctx.linkState.running;
+            atOpen.holdRunChecked = ctx.form.checked(HoldRunCheck);
+            atOpen.holdRunText = ctx.form.text(HoldRunCheck);
+            atOpen.autoTuneText = ctx.form.text(AutoTuneCheck);
+            atOpen.written = port.written();
+        };
+        for (int box : {RbwAutoCheck, VbwAutoCheck, SweepAutoCheck}) ctx.form.setChecked(box, 0);
+    }
+    void clickAutoTune() {
+        ctx.form.userChecked(AutoTuneCheck, 1);
+        view.onClicked(AutoTuneCheck);
+    }
+    // What went out after readAllSettings, which ends with MEASRES too.
+    std::string afterReadAll(const std::string& w) const {
+        auto at = w.find("RBWAUTO\r\n");
+        return at == std::string::npos ? std::string{} : w.substr(at);
+    }
+    int runningAtAuto = -1;
+    struct {
+        WaitWindow::Form form = WaitWindow::Form::Progress;
+        int running = -1, holdRunChecked = -1;
+        std::string holdRunText, autoTuneText, written;
+    } atOpen;
+};
+
+const std::string kAfterTuning =
+    "RBWAUTO\r\nRBW?\r\nVBWAUTO\r\nSWEEPAUTO\r\nSWEEP?\r\nSRSCURR\r\nMEASRES\r\n";
+
+}  // namespace
+
+TEST(AutoTune, WhileRunningHoldsFirstAndStaysOnHold) {
+    AutoTuneAcq a;
+    a.run();
+    a.dialogs.beforeTick = [&](int tick) {
+        if (tick == 3) a.port.arrive("OK\r\n");
+    };
+    a.clickAutoTune();
+
+    EXPECT_EQ(a.runningAtAuto, 0);
+    EXPECT_EQ(a.atOpen.running, 0);
+    EXPECT_EQ(a.atOpen.holdRunChecked, 0);
+    EXPECT_EQ(a.atOpen.holdRunText, "Hold");
+    EXPECT_EQ(a.atOpen.autoTuneText, "Auto Tuning...");
+    EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
+    EXPECT_EQ(a.atOpen.written, "AUTO\r\n") << "Hold sends nothing before AUTO";
+    EXPECT_EQ(a.dialogs.ticks, 3);
+    EXPECT_EQ(a.dialogs.lastWaitMessage, "Transferring...\r\nPlease wait...");
+
+    const std::string w = a.port.takeWritten();
+    EXPECT_EQ(w.substr(0, 8), "AUTO\r\n\r\n") << "then All Reading, from its probe";
+    EXPECT_NE(w.find("FREQ?\r\n"), std::string::npos);
+    EXPECT_EQ(a.afterReadAll(w), kAfterTuning);
+    EXPECT_EQ(w.find("CAPT"), std::string::npos);
+
+    EXPECT_EQ(a.ctx.settings.rbw, 5);
+    EXPECT_EQ(a.ctx.form.selected(RbwList), 5);
+    EXPECT_EQ(a.ctx.settings.sweepTime, 4);
+    EXPECT_EQ(a.selectedSweep(), "1s");
+    for (int box : {RbwAutoCheck, VbwAutoCheck, SweepAutoCheck})
+        EXPECT_EQ(a.ctx.form.checked(box), 1) << box;
+    EXPECT_EQ(a.ctx.form.text(AutoTuneCheck), "Auto Tune");
+    EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
+    EXPECT_EQ(a.ctx.form.text(ResultEdit), kMeasurement);
+
+    // Still on Hold: a completion is not followed.
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+}
+
+// At the full span the sweep-time list starts at 30 ms: the tuned sweep time
+// is shown by its position in the shorter list.
+TEST(AutoTune, SweepTimeAtItsPositionInAShortList) {
+    AutoTuneAcq a;
+    a.port.answers["SPAN?\r\n"] = "FULL\r\n";
+    a.dialogs.beforeTick = [&](int) { a.port.arrive("OK\r\n"); };
+    a.clickAutoTune();
+    EXPECT_EQ(a.ctx.settings.span, 14);
+    EXPECT_EQ(a.ctx.form.itemCount(SweepTimeList), 7);
+    EXPECT_EQ(a.ctx.settings.sweepTime, 4);
+    EXPECT_EQ(a.selectedSweep(), "1s");
+}
+
+TEST(AutoTune, TimeOutGoesOnAsAfterTuning) {
+    AutoTuneAcq a;
+    a.view.onMenu(AutoTune);
+    EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
+    EXPECT_EQ(a.dialogs.ticks, 61);
+    EXPECT_EQ(a.dialogs.lastWaitMessage, "Please check connection with KVA710.");
+    EXPECT_NE(std::find(a.clock.sleeps.begin(), a.clock.sleeps.end(), 1000), a.clock.sleeps.end());
+    EXPECT_EQ(a.afterReadAll(a.port.takeWritten()), kAfterTuning);
+    EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+}
+
+TEST(AutoTune, CancelStopsAfterAuto) {
+    AutoTuneAcq a;
+    a.run();
+    a.dialogs.cancelAtTick = 2;
+    a.clickAutoTune();
+    EXPECT_EQ(a.port.takeWritten(), "AUTO\r\n");
+    EXPECT_EQ(a.ctx.display.numberDialogMode, 1);
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");
+    EXPECT_EQ(a.ctx.form.text(AutoTuneCheck), "Auto Tune");
+    EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
+    for (int box : {RbwAutoCheck, VbwAutoCheck, SweepAutoCheck})
+        EXPECT_EQ(a.ctx.form.checked(box), 0) << box;
+
+    // The next Auto Tune opens the auto-tune form again.
+    a.dialogs.cancelAtTick = 1;
+    a.clickAutoTune();
+    EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
+    EXPECT_EQ(a.port.takeWritten(), "AUTO\r\n");
+}
