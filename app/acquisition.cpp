@@ -13,8 +13,9 @@ namespace rfv {
 namespace {
 constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 
+// Only the bytes this read brought count: older ones may still stand behind them.
 bool startsWithNoCase(std::string_view reply, int got, std::string_view word) {
-    if (got < 1) return false;
+    if (got < static_cast<int>(word.size())) return false;
     return sameStartNoCase(reply, word, static_cast<int>(word.size())) == 0;
 }
 }  // namespace
@@ -29,11 +30,19 @@ bool Acquisition::accumulating() const {
 int Acquisition::traceKindFor(const AnalyzerSettings& s, bool detailed) {
     if (s.measurementMode == MeasEf) {
         switch (s.efAntenna) {
-            case 0: case 1: case 2: case 3: return (detailed ? 10 : 20) + s.efAntenna;
-            case 4: return detailed ? 15 : 25;
-            case 5: return detailed ? 14 : 24;
-            case 6: return detailed ? 38 : 39;
-            default: break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                return (detailed ? 10 : 20) + s.efAntenna;
+            case 4:
+                return detailed ? 15 : 25;
+            case 5:
+                return detailed ? 14 : 24;
+            case 6:
+                return detailed ? 38 : 39;
+            default:
+                break;
         }
     } else if (s.measurementMode == MeasMf) {
         if (s.mfProbe == 0) return detailed ? 16 : 26;
@@ -45,8 +54,7 @@ int Acquisition::traceKindFor(const AnalyzerSettings& s, bool detailed) {
 int Acquisition::accumulatePeriodMs(int sweepTime, int unchangedTraceCount, int interval) {
     static constexpr std::array<int, 8> kBase{2000, 2000, 2000, 2000, 3000, 5000, 18000, 55000};
     if (sweepTime < 0 || sweepTime >= static_cast<int>(kBase.size())) return -1;
-    return (unchangedTraceCount * 10 + interval) * kBase[static_cast<std::size_t>(sweepTime)] /
-           100;
+    return (unchangedTraceCount * 10 + interval) * kBase[static_cast<std::size_t>(sweepTime)] / 100;
 }
 
 void Acquisition::acquireTrace() {
@@ -67,10 +75,17 @@ void Acquisition::acquireTrace() {
     ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
     ctx_.form.setText(ResultEdit, ctx_.link.replyText());
     switch (ctx_.settings.measurementMode) {
-        case MeasCp: view_.placeChannelPowerCursors(); break;
-        case MeasAcp: view_.placeAdjacentChannelCursors(); break;
-        case MeasObw: view_.placeOccupiedBandwidthCursors(); break;
-        default: break;
+        case MeasCp:
+            view_.placeChannelPowerCursors();
+            break;
+        case MeasAcp:
+            view_.placeAdjacentChannelCursors();
+            break;
+        case MeasObw:
+            view_.placeOccupiedBandwidthCursors();
+            break;
+        default:
+            break;
     }
 }
 

@@ -289,6 +289,17 @@ TEST(AcquisitionCycle, OnlyAWholeCompletionInOnePollStartsACycle) {
     }
 }
 
+// Bytes left in the reply buffer by an older exchange never complete a poll
+// that read only part of a completion.
+TEST(AcquisitionCycle, StaleReplyBytesDoNotCompleteAPartialPoll) {
+    Acq a;
+    a.run();
+    std::memcpy(a.ctx.link.replyData(), "COMP\r\n", 6);
+    a.port.arrive("CO");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+}
+
 TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
     Acq a;
     a.run();
