@@ -55,13 +55,12 @@ bool PosixSerialPort::open(const std::string& device, int baud) {
     close();
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error_ = device + ": " + std::strerror(errno);
+        error_ = std::strerror(errno);
         return false;
     }
     // Not shared: an advisory lock keeps out a second RFV520, TIOCEXCL other programs.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-        error_ = device + ": " +
-                 (errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
+        error_ = errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno);
         ::close(fd);
         return false;
     }

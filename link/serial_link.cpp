@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,7 +60,17 @@ void SerialLink::openPort() {
     int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())
                    ? baudRateValues[static_cast<std::size_t>(idx)]
                    : baudRateValues[3];
-    if (!port_.open(device, baud)) return;
+    if (!port_.open(device, baud)) {
+        // No message box is shown for this: the reason goes to standard error,
+        // once until it changes, since every failed command retries the open.
+        const std::string reason = port_.error();
+        std::string why = reason.empty() ? device : device + ": " + reason;
+        if (why != reportedOpenError_)
+            std::fprintf(stderr, "rfv520: cannot open %s\n", why.c_str());
+        reportedOpenError_ = std::move(why);
+        return;
+    }
+    reportedOpenError_.clear();
     setReadTimeouts(TimeoutMode::Normal);
 }
 

@@ -71,6 +71,7 @@ private:
     const AppOptions& options_;
     std::string deviceOverride_;
     int baudOverride_ = -1;
+    std::string reportedOpenError_;  // said once, not at every retry
     std::array<char, kTransmitBufferSize> transmit_{};
     std::array<std::uint8_t, kReplyBufferSize> reply_{};
     int replyLength_ = 0;

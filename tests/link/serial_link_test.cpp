@@ -107,6 +107,22 @@ TEST_F(LinkInMemory, OpenAppliesBaudAndNormalTimeoutsOfTheOptions) {
     EXPECT_FALSE(link.isOpen());
 }
 
+TEST_F(LinkInMemory, AFailedOpenSaysWhyOnStandardErrorOnceUntilItChanges) {
+    auto failedOpen = [&](std::string why) {
+        memory.failNextOpen(std::move(why));
+        testing::internal::CaptureStderr();
+        link.openPort();
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(failedOpen("Permission denied"),
+              "rfv520: cannot open /dev/memory: Permission denied\n");
+    EXPECT_EQ(failedOpen("Permission denied"), "") << "the retries of every command";
+    EXPECT_NE(failedOpen("Device or resource busy").find("busy"), std::string::npos);
+    link.openPort();
+    ASSERT_TRUE(link.isOpen());
+    EXPECT_NE(failedOpen("Device or resource busy"), "") << "said again after an open that worked";
+}
+
 TEST_F(LinkInMemory, NoOlderReplyShowsThroughAShorterOne) {
     link.openPort();
     memory.feed("LONGREPLY\r\n");

@@ -22,7 +22,11 @@ public:
     void feed(std::string_view bytes) { incoming_.append(bytes); }
     // Serves everything fed so far once more from the start.
     void rewind() { readPos_ = 0; }
-    void failNextOpen() { failOpen_ = true; }
+    void failNextOpen(std::string why = "No such file or directory") {
+        failOpen_ = true;
+        error_ = std::move(why);
+    }
+    std::string error() const override { return error_; }
 
     const std::string& written() const { return written_; }
     const std::string& device() const { return device_; }
@@ -33,6 +37,7 @@ public:
 private:
     bool open_ = false;
     bool failOpen_ = false;
+    std::string error_;
     std::string device_;
     int baud_ = 0;
     ReadTimeouts read_{};
