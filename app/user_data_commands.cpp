@@ -4,6 +4,8 @@
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "files/user_data.h"
+#include "link/command_text.h"
+#include "link/serial_link.h"
 
 namespace rfv {
 
@@ -36,6 +38,21 @@ void UserDataCommands::writeMfUserData() {
     write(kWriteMfUserData);
 }
 
+bool UserDataCommands::sendDirectly(int commandId) {
+    SerialLink& link = ctx_.link;
+    const std::optional<std::string> line =
+        buildCommandText(commandId, ctx_.settings, ctx_.options, ctx_.linkState);
+    if (!line) return false;
+    // An older reply must not pass for this write's outcome.
+    link.setReplyText("");
+    link.setTransmitText(*line);
+    link.writeTransmitBuffer();
+    if (sameStartNoCase(link.replyText(), "Write error", 11) == 0) return false;
+    link.readReply();
+    const std::string_view reply = link.replyText();
+    return sameStartNoCase(reply, "Read error", 10) != 0 && sameStart(reply, "ERR", 3) != 0;
+}
+
 void UserDataCommands::write(const UserDataCommand& command) {
     FileChooserRequest request;
     request.filters = fileFilterList(command.fileFilter);
@@ -49,10 +66,11 @@ void UserDataCommands::write(const UserDataCommand& command) {
     storeUserData(command, loaded.text, ctx_.options, ctx_.userTables);
 
     view_.pauseCapture();
-    // The command sends the text just stored; "Write error", "Read error"
-    // and "ERR" all fail it. After a failure the capture stays paused: the
-    // next exchange starts a new one.
-    if (ctx_.sendCommand(command.commandId) == 0) {
+    // The line goes out directly, not through sendCommand: only "Write error",
+    // "Read error" and "ERR" fail it, and a failed write does not re-open the
+    // port. After a failure the capture stays paused: the next exchange starts
+    // a new one.
+    if (!sendDirectly(command.commandId)) {
         show(ctx_.dialogs, userDataConnectionError(ctx_.options.model));
         return;
     }

@@ -23,6 +23,8 @@ public:
 
 private:
     void write(const UserDataCommand& command);
+    // Sends command 120 or 122 with the stored text; false when it failed.
+    bool sendDirectly(int commandId);
 
     ViewContext& ctx_;
     CRFV520View& view_;

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/settings_file_store.h"
 #include "display/level_units.h"
+#include "link/command_id.h"
 #include "model/settings_file.h"
 #include "model/word_list.h"
 #include "view_harness.h"
@@ -41,19 +41,16 @@ const std::vector<FileFilter> kEfFilters{{"EF Data(*.txt)", "*.txt"}, {"EF Data(
 const std::vector<FileFilter> kMfFilters{{"MF Data(*.txt)", "*.txt"}, {"MF Data(*.csv)", "*.csv"}};
 
 struct UserDataView : ViewHarness {
-    UserDataView() { view.presetSettings(); }
-    // What the instrument was sent: the text of the field at the moment.
-    void recordSentText(int id) {
-        sender.script[id] = [this, id](ViewContext& c) {
-            sentText = id == cmd::SendEfUserData ? c.options.efUserData : c.options.mfUserData;
+    UserDataView() {
+        view.presetSettings();
+        ctx.link.openPort();
+        port.replyToOthers = "OK\r\n";
+        port.onWrite = [this](const std::string&) {
             pausedAtSend = view.capturePauses == 1 && view.captureResumes == 0;
-            return sendResult;
         };
     }
     TempFolder folder;
-    std::string sentText;
     bool pausedAtSend = false;
-    int sendResult = 1;
 };
 
 }  // namespace
@@ -61,7 +58,6 @@ struct UserDataView : ViewHarness {
 TEST(WriteUserData, EfFileIsStoredParsedAndSent) {
     UserDataView h;
     EXPECT_TRUE(h.view.menuEnabled(WriteEfUserData));
-    h.recordSentText(cmd::SendEfUserData);
     h.dialogs.openAnswers = {h.folder.file("ea.txt", "800M:-3.68,850M:0.87\r\n")};
     h.view.onMenu(WriteEfUserData);
 
@@ -73,8 +69,8 @@ TEST(WriteUserData, EfFileIsStoredParsedAndSent) {
         EXPECT_EQ(filters[k].patterns, kEfFilters[k].patterns);
     }
     EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68,850M:0.87");
-    EXPECT_EQ(h.sender.sent, std::vector<int>{cmd::SendEfUserData});
-    EXPECT_EQ(h.sentText, "800M:-3.68,850M:0.87");
+    EXPECT_EQ(h.port.written, "EFUSER800M:-3.68,850M:0.87\r\n");
+    EXPECT_TRUE(h.sender.sent.empty()) << "written directly, not through the command layer";
     EXPECT_TRUE(h.pausedAtSend);
     EXPECT_EQ(h.view.captureResumes, 1);
 
@@ -94,15 +90,13 @@ TEST(WriteUserData, EfFileIsStoredParsedAndSent) {
 TEST(WriteUserData, MfFileWithCapitalEndingGoesToTheProbeTable) {
     UserDataView h;
     EXPECT_TRUE(h.view.menuEnabled(WriteMfUserData));
-    h.recordSentText(cmd::SendMfUserData);
     h.dialogs.openAnswers = {h.folder.file("LP.CSV", "1M:86.7,10M:69.2")};  // no CR LF
     h.view.onMenu(WriteMfUserData);
 
     ASSERT_EQ(h.dialogs.openRequests.size(), 1u);
     EXPECT_EQ(h.dialogs.openRequests[0].filters.size(), kMfFilters.size());
     EXPECT_EQ(h.dialogs.openRequests[0].filters[0].description, kMfFilters[0].description);
-    EXPECT_EQ(h.sender.sent, std::vector<int>{cmd::SendMfUserData});
-    EXPECT_EQ(h.sentText, "1M:86.7,10M:69") << "the last two characters are dropped";
+    EXPECT_EQ(h.port.written, "MFUSER1M:86.7,10M:69\r\n") << "the last two characters are dropped";
     const UserTable& t = h.ctx.userTables.probe;
     EXPECT_EQ(t.frequency[0], 10);
     EXPECT_EQ(t.value[0], 8670);
@@ -153,7 +147,7 @@ TEST(WriteUserData, FilesThatCannotBeUsedChangeNothing) {
                                               : h.folder.path + "/" + c.name};
         }
         h.view.onMenu(WriteEfUserData);
-        EXPECT_TRUE(h.sender.sent.empty());
+        EXPECT_EQ(h.port.written, "");
         EXPECT_EQ(h.capturePausesAndResumes(), 0);
         EXPECT_EQ(h.ctx.options.efUserData, "1G:1");
         EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], -200);
@@ -167,21 +161,56 @@ TEST(WriteUserData, FilesThatCannotBeUsedChangeNothing) {
     }
 }
 
-TEST(WriteUserData, SendFailureShowsTheConnectionMessageAndKeepsTheText) {
+// Only "Write error", "Read error" and "ERR" fail the send; any other reply
+// counts as done. A failed write does not re-open the port.
+TEST(WriteUserData, SendOutcomeByReply) {
+    const struct {
+        const char* reply;  // nullptr: the write transfers nothing
+        bool sent;
+    } cases[] = {
+        {"OK\r\n", true},   {"XYZ\r\n", true}, {"err\r\n", true},
+        {"ERR\r\n", false}, {"", false},  // nothing comes back: "Read error"
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply ? c.reply : "write fails");
+        UserDataView h;
+        h.ctx.options.model = 1;
+        if (c.reply)
+            h.port.replyToOthers = c.reply;
+        else
+            h.port.writeFails = true;
+        const int closes = h.port.closes;
+        h.dialogs.openAnswers = {h.folder.file("ea.txt", "800M:-3.68\r\n")};
+        h.view.onMenu(WriteEfUserData);
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        if (c.sent) {
+            EXPECT_EQ(h.dialogs.messages[0],
+                      (ShownMessage{"Setting completion.", "Message", MessageIcon::Information}));
+            EXPECT_EQ(h.view.captureResumes, 1);
+        } else {
+            EXPECT_EQ(h.dialogs.messages[0],
+                      (ShownMessage{"Please check connection with KVA730.", "Communication error",
+                                    MessageIcon::Warning}));
+            EXPECT_EQ(h.view.captureResumes, 0) << "capture stays paused";
+        }
+        EXPECT_EQ(h.sender.connectionErrors, 0) << "not the COM-port text";
+        EXPECT_EQ(h.port.closes, closes) << "no re-open";
+        EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68");
+        EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
+        EXPECT_EQ(h.view.capturePauses, 1);
+    }
+}
+
+// A failure text left in the reply buffer by an older exchange is not this
+// send's outcome.
+TEST(WriteUserData, AnOlderFailureTextDoesNotFailTheSend) {
     UserDataView h;
-    h.ctx.options.model = 1;
-    h.recordSentText(cmd::SendEfUserData);
-    h.sendResult = 0;
-    h.dialogs.openAnswers = {h.folder.file("ea.txt", "800M:-3.68\r\n")};
+    h.ctx.link.setReplyText("Write error");
+    h.dialogs.openAnswers = {h.folder.file("ea.txt", "1G:2\r\n")};
     h.view.onMenu(WriteEfUserData);
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0], (ShownMessage{"Please check connection with KVA730.",
-                                                   "Communication error", MessageIcon::Warning}));
-    EXPECT_EQ(h.sender.connectionErrors, 0) << "not the COM-port text";
-    EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68");
-    EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
-    EXPECT_EQ(h.view.capturePauses, 1);
-    EXPECT_EQ(h.view.captureResumes, 0);
+    EXPECT_EQ(h.dialogs.messages[0].text, "Setting completion.");
 }
 
 // --- The settings file behind the view ---

@@ -2,6 +2,7 @@
 // In-memory seams around a CRFV520View: a port that answers the line probe or
 // stays silent, a fake clock, recording dialogs and window, manual timers, a
 // settings store in memory and a command sender answering from a script.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "link/command_sender.h"
 #include "app/rfv520_view.h"
+#include "link/command_sender.h"
 
 namespace rfv::test {
 
@@ -25,7 +26,8 @@ public:
     std::vector<int> sleeps;
 };
 
-// Answers "ERR" to the blank line of the probe while an instrument is attached.
+// Answers "ERR" to the blank line of the probe while an instrument is attached,
+// and the scripted answer to any other line it knows.
 class ProbePort final : public SerialPort {
 public:
     bool open(const std::string& device, int) override {
@@ -42,14 +44,26 @@ public:
         timeouts.push_back(r);
     }
     int read(std::uint8_t* dst, int max) override {
+        if (open_ && !pending_.empty() && max > 0) {
+            int n = std::min(max, static_cast<int>(pending_.size()));
+            std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
+            pending_.erase(0, static_cast<std::size_t>(n));
+            return n;
+        }
         if (!open_ || !attached || !probePending_ || max < 5) return 0;
         probePending_ = false;
         std::memcpy(dst, "ERR\r\n", 5);
         return 5;
     }
     int write(const std::uint8_t* src, int n) override {
-        if (!open_) return 0;
+        if (!open_ || writeFails) return 0;
         std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
+        written += text;
+        if (onWrite) onWrite(text);
+        if (auto it = answers.find(text); it != answers.end())
+            pending_ += it->second;
+        else if (text != "\r\n")
+            pending_ += replyToOthers;
         if (text == "\r\n") {
             ++probeLines;
             probePending_ = true;
@@ -59,6 +73,12 @@ public:
 
     bool attached = false;
     int probeLines = 0;  // a silent line takes two per probe
+    // Whole lines written and what the instrument answers to them.
+    std::string written;
+    std::map<std::string, std::string> answers;
+    std::string replyToOthers;  // for lines not in answers
+    bool writeFails = false;
+    std::function<void(const std::string&)> onWrite;
     int closes = 0;
     std::vector<std::string> opened;
     std::vector<ReadTimeouts> timeouts;
@@ -66,6 +86,7 @@ public:
 private:
     bool open_ = false;
     bool probePending_ = false;
+    std::string pending_;
 };
 
 class MemoryStore final : public SettingsStore {
