@@ -94,6 +94,9 @@ void GraphWidget::refreshAxis(int axis) {
         fixed && std::isfinite(a.majorInterval) && a.majorInterval > 0) {
         fixed->setTickStep(a.majorInterval);
         fixed->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        // Divisions count from the screen's left and top edges, whatever the
+        // level there (an offset of 2.5 dB, dBuV's +107).
+        fixed->setTickOrigin(axis == GraphControl::AxisX ? a.minimum : a.maximum);
     }
     QPen grid(toQColor(a.gridColour), 0, Qt::DotLine);
     qa->grid()->setPen(grid);

@@ -643,6 +643,13 @@ TEST_F(GraphView, PlotsAxesAndColoursFollowTheModel) {
     auto ticker = plot->yAxis->ticker().dynamicCast<QCPAxisTickerFixed>();
     ASSERT_TRUE(ticker);
     EXPECT_DOUBLE_EQ(ticker->tickStep(), 10);
+    // A top edge off the tens: the grid still divides the screen from it.
+    graph.setRange(GraphControl::AxisY, -72.5, 7.5);
+    plot->replot();
+    const QVector<double> ticks = plot->yAxis->tickVector();
+    EXPECT_TRUE(ticks.contains(7.5) && ticks.contains(-2.5) && ticks.contains(-72.5))
+        << ticks.size();
+    EXPECT_FALSE(ticks.contains(0.0));
     EXPECT_EQ(plot->graph(0)->dataCount(), 1001);
     // Plot 1 has no colour of its own: bright enough on black.
     EXPECT_GT(plot->graph(0)->pen().color().lightness(), 128);
