@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
+#include "link/command_id.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -93,16 +93,22 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
     };
     h.view.firstUpdate();
 
-    std::vector<int> expected{cmd::ReadModel,           cmd::QueryCenterFrequency, cmd::QuerySpan,
-                              cmd::QueryReferenceLevel,  cmd::QueryReferenceOffset,    cmd::QueryReferenceUnit,
-                              cmd::QueryConversion, cmd::QueryRbw,       cmd::QueryVbw,
+    std::vector<int> expected{cmd::ReadModel,
+                              cmd::QueryCenterFrequency,
+                              cmd::QuerySpan,
+                              cmd::QueryReferenceLevel,
+                              cmd::QueryReferenceOffset,
+                              cmd::QueryReferenceUnit,
+                              cmd::QueryConversion,
+                              cmd::QueryRbw,
+                              cmd::QueryVbw,
                               cmd::QueryMeasurementMode};
     for (int q = 207; q <= 219; ++q) expected.push_back(q);
-    for (int q :
-         {cmd::QueryCalculation, cmd::QueryScale, cmd::QuerySweepTime, cmd::QueryDetection,
-          cmd::QueryMarkerMode, cmd::QueryPeakSearchMode, cmd::QueryPeakZoneCenter, cmd::QueryPeakZoneWidth,
-          cmd::ReadVersion, cmd::QueryImpedance, cmd::QueryRemote, cmd::QueryMinHoldCount,
-          cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw, cmd::SetSweepTime, cmd::ReadMeasurementResult})
+    for (int q : {cmd::QueryCalculation, cmd::QueryScale, cmd::QuerySweepTime, cmd::QueryDetection,
+                  cmd::QueryMarkerMode, cmd::QueryPeakSearchMode, cmd::QueryPeakZoneCenter,
+                  cmd::QueryPeakZoneWidth, cmd::ReadVersion, cmd::QueryImpedance, cmd::QueryRemote,
+                  cmd::QueryMinHoldCount, cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw,
+                  cmd::SetSweepTime, cmd::ReadMeasurementResult})
         expected.push_back(q);
     EXPECT_EQ(h.sender.sent, expected);
     EXPECT_EQ(h.sender.connectionErrors, 0);
@@ -173,7 +179,8 @@ TEST(MenuTransfers, AllSettingTurnsTheFunctionOffFirst) {
     EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(first)], 0);
     EXPECT_EQ(h.sender.measurementAtSend[static_cast<std::size_t>(second)], 1);
     std::vector<int> tail(h.sender.sent.begin() + second + 1, h.sender.sent.end());
-    EXPECT_EQ(tail, (std::vector<int>{cmd::SetCpMode, cmd::SetCpCenterFrequency, cmd::SetCpZoneWidth}));
+    EXPECT_EQ(tail,
+              (std::vector<int>{cmd::SetCpMode, cmd::SetCpCenterFrequency, cmd::SetCpZoneWidth}));
     EXPECT_EQ(h.ctx.settings.measurementMode, 1);
     EXPECT_EQ(h.view.cpCursorPlacements, 1);
     // The port was re-opened with a settling wait on each side.
@@ -320,8 +327,12 @@ TEST(Destroy, StopsTimerClosesPortWritesSettingsOnce) {
     h.view.firstUpdate();
     h.timers.start(1, 500);
     h.ctx.settings.centerFrequency = 123e6;
+    ASSERT_TRUE(h.port.isOpen());
+    bool openAtWrite = true;
+    h.store.onWrite = [&] { openAtWrite = h.port.isOpen(); };
     h.view.destroy();
     h.view.destroy();
+    EXPECT_FALSE(openAtWrite) << "the port is closed before the file is written";
     EXPECT_FALSE(h.timers.isRunning(1));
     EXPECT_FALSE(h.port.isOpen());
     EXPECT_EQ(h.store.writes, 1);

@@ -98,6 +98,7 @@ public:
     }
     StoreResult write(const AnalyzerSettings& s, const AppOptions& o) override {
         ++writes;
+        if (onWrite) onWrite();
         written = s;
         writtenOptions = o;
         return writeResult;
@@ -106,6 +107,7 @@ public:
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
+    std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;
     StoreResult writeResult = StoreResult::Ok;
     int reads = 0, writes = 0;

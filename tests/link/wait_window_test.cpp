@@ -131,7 +131,7 @@ TEST(WaitWindowAutoTune, TimesOutAfterSixtyOneTicks) {
     for (const auto& m : models) {
         SCOPED_TRACE(m.name);
         Wait w(0, m.model);
-        w.ticks(WaitWindow::kMaxTicks);
+        w.ticks(60);
         EXPECT_EQ(w.window.result(), WaitWindow::Result::Open);
         EXPECT_TRUE(w.clock.sleeps().empty());
 
@@ -148,7 +148,7 @@ TEST(WaitWindowAutoTune, TimesOutAfterSixtyOneTicks) {
         w.port.feed("OK\r\n");
         w.ticks(3);
         EXPECT_EQ(w.window.message(), text) << "nothing after the end";
-        EXPECT_EQ(w.window.ticks(), WaitWindow::kMaxTicks + 1);
+        EXPECT_EQ(w.window.ticks(), 61);
     }
 }
 
