@@ -37,16 +37,18 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// The received lines of a transcript ("<time> < LINE"), in order.
-std::vector<std::string> receivedLines(const std::string& transcript) {
-    std::vector<std::string> lines;
+// Every received line as "< LINE" and every COMP reply as "> COMP", in order.
+std::vector<std::string> exchangeEvents(const std::string& transcript) {
+    std::vector<std::string> events;
     std::istringstream in(transcript);
     std::string line;
     while (std::getline(in, line)) {
-        auto mark = line.find(" < ");
-        if (mark != std::string::npos) lines.push_back(line.substr(mark + 3));
+        if (auto mark = line.find(" < "); mark != std::string::npos)
+            events.push_back("< " + line.substr(mark + 3));
+        else if (line.find(" > COMP") != std::string::npos)
+            events.push_back("> COMP");
     }
-    return lines;
+    return events;
 }
 
 class EndToEnd : public ::testing::Test {
@@ -95,21 +97,21 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     EXPECT_FALSE(ctx.graph.plot(1).y.empty());
     program.frame().close();
 
-    auto lines = receivedLines(readFile(transcript));
-    auto first = std::find(lines.begin(), lines.end(), "SRSCURR");
-    ASSERT_NE(first, lines.end()) << readFile(transcript);
-    // From Run on: SRSCURR, MEASRES, CAPT; the polls for COMP only read.
-    std::vector<std::string> cycle = {"SRSCURR", "MEASRES", "CAPT"};
+    // From Run on, again and again: SRSCURR, MEASRES, CAPT, then the polls
+    // (which only read) until the instrument's COMP, and only then the next
+    // SRSCURR. The last cycle may be cut by the close.
+    auto events = exchangeEvents(readFile(transcript));
+    auto first = std::find(events.begin(), events.end(), "< SRSCURR");
+    ASSERT_NE(first, events.end()) << readFile(transcript);
+    const std::vector<std::string> cycle = {"< SRSCURR", "< MEASRES", "< CAPT", "> COMP"};
     int cycles = 0;
     std::size_t step = 0;
-    for (auto it = first; it != lines.end(); ++it) {
-        ASSERT_EQ(*it, cycle[step]) << "line " << (it - lines.begin());
+    for (auto it = first; it != events.end(); ++it) {
+        ASSERT_EQ(*it, cycle[step]) << "event " << (it - events.begin());
         step = (step + 1) % cycle.size();
         if (step == 0) ++cycles;
     }
     EXPECT_GE(cycles, 3);
-    std::string t = readFile(transcript);
-    EXPECT_NE(t.find("> COMP"), std::string::npos);
 }
 
 TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
