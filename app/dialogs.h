@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "display/marker_conversion.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
-#include "display/marker_conversion.h"
 
 namespace rfv {
-
 
 // One filter of a file chooser: "Data file (*.dat)" with the patterns "*.dat".
 struct FileFilter {
@@ -83,8 +82,8 @@ public:
     // cancelAfterTicks ticks when that is set.
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
-        for (int t = 0; window.result() == WaitWindow::Result::Open && t <= WaitWindow::kMaxTicks + 1;
-             ++t) {
+        for (int t = 0;
+             window.result() == WaitWindow::Result::Open && t <= WaitWindow::kMaxTicks + 1; ++t) {
             if (cancelAfterTicks >= 0 && t == cancelAfterTicks) {
                 window.cancel();
                 break;
@@ -93,9 +92,19 @@ public:
         }
         lastWaitMessage = window.message();
     }
+    void showModeless(WaitWindow& window) override {
+        window.open();
+        progressWindows.push_back(&window);
+    }
+    void closeModeless(WaitWindow& window) override {
+        std::erase(progressWindows, &window);
+        ++progressWindowsClosed;
+    }
 
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
+    std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
+    int progressWindowsClosed = 0;
     int cancelAfterTicks = -1;
     std::string lastWaitMessage;
     std::vector<FileChooserRequest> openRequests, saveRequests;

@@ -69,6 +69,21 @@ void QtDialogs::runModal(WaitWindow& window) {
     dialog.runModal();
 }
 
+void QtDialogs::showModeless(WaitWindow& window) {
+    closeModeless(window);
+    auto* dialog = new WaitWindowDialog(window, parent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    modeless_[&window] = dialog;
+    dialog->showModeless();
+}
+
+void QtDialogs::closeModeless(WaitWindow& window) {
+    auto it = modeless_.find(&window);
+    if (it == modeless_.end()) return;
+    delete it->second.data();  // null when the frame took it down
+    modeless_.erase(it);
+}
+
 QtTimers::QtTimers(std::function<void(int)> onTimeout) : onTimeout_(std::move(onTimeout)) {}
 
 QtTimers::~QtTimers() {

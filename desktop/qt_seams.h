@@ -1,6 +1,7 @@
 #pragma once
 // Qt implementations of the view's seams: message boxes and file choosers,
 // numbered timers, the main window's placement and the busy cursor.
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -23,10 +24,14 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
     void runModal(WaitWindow& window) override;
+    void showModeless(WaitWindow& window) override;
+    void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;
+    // The progress windows on screen; the frame may have taken them down first.
+    std::map<WaitWindow*, QPointer<QDialog>> modeless_;
 };
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".

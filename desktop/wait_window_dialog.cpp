@@ -38,14 +38,16 @@ WaitWindowDialog::WaitWindowDialog(WaitWindow& window, QWidget* parent)
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &WaitWindowDialog::onTick);
     connect(cancel_, &QPushButton::clicked, this, &WaitWindowDialog::reject);
-    // A blocking wait follows some message changes: paint the new text first.
-    window_.setMessageChanged([this] {
+    // A blocking wait follows some changes: paint them first.
+    window_.setChangedHandler([this] {
         reflect();
-        message_->repaint();
+        repaint();
     });
 }
 
-WaitWindowDialog::~WaitWindowDialog() { window_.setMessageChanged({}); }
+WaitWindowDialog::~WaitWindowDialog() {
+    window_.setChangedHandler({});
+}
 
 void WaitWindowDialog::reflect() {
     const bool autoTune = window_.form() == WaitWindow::Form::AutoTune;
@@ -60,12 +62,8 @@ void WaitWindowDialog::reflect() {
 
 void WaitWindowDialog::runModal() {
     window_.open();
+    if (window_.form() != WaitWindow::Form::AutoTune) return;
     reflect();
-    if (window_.form() != WaitWindow::Form::AutoTune) {
-        setModal(false);
-        show();
-        return;
-    }
     timer_->start(WaitWindow::kTickMs);
     exec();
     timer_->stop();

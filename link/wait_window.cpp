@@ -22,12 +22,23 @@ void WaitWindow::open() {
 
 void WaitWindow::setMessage(std::string text) {
     message_ = std::move(text);
-    if (messageChanged_) messageChanged_();
+    if (changed_) changed_();
+}
+
+void WaitWindow::setCaption(std::string text) {
+    caption_ = std::move(text);
+    if (changed_) changed_();
 }
 
 void WaitWindow::setProgressRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
+    if (changed_) changed_();
+}
+
+void WaitWindow::setProgressPosition(int pos) {
+    position_ = pos;
+    if (changed_) changed_();
 }
 
 void WaitWindow::tick() {

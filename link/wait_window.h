@@ -34,16 +34,16 @@ public:
     const std::string& message() const { return message_; }
     void setMessage(std::string text);
     const std::string& caption() const { return caption_; }
-    void setCaption(std::string text) { caption_ = std::move(text); }
+    void setCaption(std::string text);
     void setProgressRange(int minimum, int maximum);
-    void setProgressPosition(int pos) { position_ = pos; }
+    void setProgressPosition(int pos);
     int progressMinimum() const { return minimum_; }
     int progressMaximum() const { return maximum_; }
     int progressPosition() const { return position_; }
 
-    // Called whenever the message changes, so the window can repaint before a
-    // blocking wait.
-    void setMessageChanged(std::function<void()> f) { messageChanged_ = std::move(f); }
+    // Called whenever the message, caption or progress changes, so the window
+    // can repaint before a blocking wait.
+    void setChangedHandler(std::function<void()> f) { changed_ = std::move(f); }
 
 private:
     SerialLink& link_;
@@ -56,7 +56,7 @@ private:
     std::string message_ = "Message";
     std::string caption_;
     int minimum_ = 0, maximum_ = 100, position_ = 0;
-    std::function<void()> messageChanged_;
+    std::function<void()> changed_;
 };
 
 // Shows a wait window. The desktop runs a dialog with a 500 ms timer; tests
@@ -64,8 +64,13 @@ private:
 class WaitWindowHost {
 public:
     virtual ~WaitWindowHost() = default;
-    // The auto-tune form, modal: returns once the window has its result.
+    // The auto-tune form, modal: opens the window and returns once it has its
+    // result. A window that opens in the progress form is not shown here.
     virtual void runModal(WaitWindow& window) = 0;
+    // The progress form, modeless: opens the window and shows it until
+    // closeModeless; it follows every change its owner makes meanwhile.
+    virtual void showModeless(WaitWindow& window) = 0;
+    virtual void closeModeless(WaitWindow& window) = 0;
 };
 
 }  // namespace rfv

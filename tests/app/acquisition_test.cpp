@@ -108,6 +108,9 @@ public:
         }
         lastWaitMessage = window.message();
     }
+    // Acquisition never opens the progress form.
+    void showModeless(WaitWindow&) override { ADD_FAILURE() << "progress form opened"; }
+    void closeModeless(WaitWindow&) override {}
 
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;

@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <csignal>
@@ -29,8 +31,12 @@
 #include "desktop/main_frame.h"
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
+#include "desktop/wait_window_dialog.h"
+#include "link/serial_link.h"
 #include "measure/form_layout.h"
 #include "tests/desktop/test_app.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/memory_serial_port.h"
 
 namespace rfv {
 namespace {
@@ -685,6 +691,68 @@ TEST_F(Desktop, TerminationSignalClosesTheWindowThroughItsClosePath) {
     std::raise(SIGTERM);
     QTRY_COMPARE_WITH_TIMEOUT(closes, 1, 2000);
     EXPECT_FALSE(frame->isVisible());
+}
+
+
+// The wait window on screen: the progress form stays up without blocking and
+// follows its owner; the auto-tune form blocks until Cancel.
+class WaitDialogs : public ::testing::Test {
+protected:
+    WaitDialogs() {
+        app();
+        link.openPort();
+    }
+    template <class F>
+    static WaitWindowDialog* shownWaitDialog(F&& f) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<WaitWindowDialog*>(w); d && d->isVisible() && f(d)) return d;
+        return nullptr;
+    }
+    test::MemorySerialPort port;
+    test::FakeClock clock;
+    AppOptions options;
+    SerialLink link{port, clock, options};
+    QtDialogs dialogs;
+};
+
+TEST_F(WaitDialogs, ProgressFormFollowsItsOwnerUntilClosed) {
+    int mode = 2;
+    WaitWindow window(link, options, mode);
+    dialogs.showModeless(window);
+    WaitWindowDialog* d = shownWaitDialog([](auto*) { return true; });
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->isModal());
+    EXPECT_TRUE(d->progressBar()->isVisible());
+    EXPECT_FALSE(d->cancelButton()->isVisible());
+
+    window.setCaption("KVA Data Save");
+    window.setProgressRange(0, 10);
+    window.setProgressPosition(4);
+    window.setMessage("Saving 4\r\nPlease wait...");
+    EXPECT_EQ(d->windowTitle(), "KVA Data Save");
+    EXPECT_EQ(d->progressBar()->maximum(), 10);
+    EXPECT_EQ(d->progressBar()->value(), 4);
+    EXPECT_EQ(d->messageLabel()->text(), "Saving 4\nPlease wait...");
+
+    dialogs.closeModeless(window);
+    EXPECT_EQ(shownWaitDialog([](auto*) { return true; }), nullptr);
+    window.setMessage("after the close");  // reaches no dialog
+}
+
+TEST_F(WaitDialogs, AutoTuneFormBlocksUntilCancel) {
+    int mode = 0;
+    WaitWindow window(link, options, mode);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        WaitWindowDialog* d = shownWaitDialog([](auto* d) { return d->isModal(); });
+        seen = d && d->cancelButton()->isVisible() && !d->progressBar()->isVisible() &&
+               d->messageLabel()->text() == "Auto Tuning...\nPlease wait...";
+        if (d) QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    dialogs.runModal(window);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(window.result(), WaitWindow::Result::Cancel);
+    EXPECT_EQ(mode, 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Wait {
     explicit Wait(int mode = 0, int model = 0) : numberDialogMode(mode) {
         options.model = model;
         link.openPort();
-        window.setMessageChanged([this] { messages.push_back({window.message(), sleeps()}); });
+        window.setChangedHandler([this] { messages.push_back({window.message(), sleeps()}); });
         window.open();
     }
     std::size_t sleeps() const { return clock.sleeps().size(); }
