@@ -722,3 +722,49 @@ TEST(AutoTune, CancelStopsAfterAuto) {
     EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
     EXPECT_EQ(a.port.takeWritten(), "AUTO\r\n");
 }
+
+// --- Transfers while running, as bytes on the wire ---
+
+namespace {
+std::vector<std::string> lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        out.push_back(bytes.substr(start, end - start));
+    return out;
+}
+}  // namespace
+
+TEST(TransfersWhileRunning, AllReadingEndsTheCaptureReadsInOrderAndCapturesAgain) {
+    Acq a;
+    a.run();
+    a.view.onMenu(AllReading);
+    const std::vector<std::string> sent = lines(a.port.takeWritten());
+    // Pause capture's empty line, the menu's probe, the reading's own probe.
+    std::vector<std::string> expected = {
+        "",         "",          "",         "MODEL",   "FREQ?",    "SPAN?",    "REF?",
+        "OFFSET?",  "UNIT?",     "CONV?",    "RBW?",    "VBW?",     "MEAS?",    "CPMODE?",
+        "CPCNTR?",  "CPWIDTH?",  "ACPMODE?", "ACPOFS?", "ACPCHBW?", "ACPREF?",  "ACPREFBW?",
+        "OBWMODE?", "OBWRATIO?", "OBWDB?",   "EFANT?",  "MFPROBE?", "CALC?",    "SCALE?",
+        "SWEEP?",   "DET?",      "MKR?",     "PEAK?",   "PKCNTR?",  "PKWIDTH?", "VER",
+        "IMP?",     "REMOTE?",   "CALCSPR?"};
+    ASSERT_EQ(sent.size(), expected.size() + 4) << ::testing::PrintToString(sent);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + expected.size()), expected);
+    // The PC's bandwidths and sweep go back as fixed values, then capture resumes.
+    const std::size_t n = expected.size();
+    EXPECT_EQ(sent[n].rfind("RBW", 0), 0u);
+    EXPECT_EQ(sent[n + 1].rfind("VBW", 0), 0u);
+    EXPECT_EQ(sent[n + 2].rfind("SWEEP", 0), 0u);
+    for (std::size_t i = n; i < n + 3; ++i) EXPECT_EQ(sent[i].find('?'), std::string::npos);
+    EXPECT_EQ(sent[n + 3], "CAPT");
+}
+
+TEST(TransfersWhileRunning, PresetEndsTheCaptureAndStaysOnHold) {
+    Acq a;
+    a.run();
+    a.view.onMenu(Preset);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nPRESET\r\n") << "no CAPT: the preset is on Hold";
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+    EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");
+    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
+}
