@@ -368,6 +368,22 @@ TEST_F(FieldStrength, UserAntennaTableWithFewerEntries) {
               antennaReference(0, at(5.5e9, kSpan200M, 1), tables));
 }
 
+TEST_F(FieldStrength, SmallestSampleStartsFrom2000Counts) {
+    // User rows from 900 MHz to 1.1 GHz, 1 GHz on span 1M at 2 dB/div. Every
+    // sample lies above 2000 counts, so 2000 stands: E = 1600.
+    tables.antenna.frequency = {9000, 11000, -200, -200, -200, -200, -200, -200, -200, -200};
+    tables.antenna.value = {-3000, -3000, 0, 0, 0, 0, 0, 0, 0, 0};
+    tables.probe = tables.antenna;
+    tables.probe.value = {20000, 20000, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Antenna gain -30 dB: the smallest sample would be x = 999499,
+    // e = trunc(100*(20 log10(0.2294294884*999.4) + 90) + 3000) = 16720, 2090
+    // counts (E = 1672 -> 177); capped: (100 + 1600 + 10005)/10 - 1000 = 170.
+    EXPECT_EQ(antennaReference(kUserAntennaRow, at(1e9, kSpan1M, 0), tables), 170);
+    // Probe factor 200 dB: 20000/8 = 2500 counts (E = 2000 + 1070 -> 317);
+    // capped: E = 1600 + 1070, (100 + 2670 + 10005)/10 - 1000 = 277.
+    EXPECT_EQ(probeReference(kUserProbeRow, at(1e9, kSpan1M, 0), tables), 277);
+}
+
 TEST_F(FieldStrength, OutsideValuesStayInRange) {
     // Frequencies from a user file, a center frequency from a settings file:
     // nothing may overflow; the results only have to be defined.
