@@ -303,8 +303,12 @@ std::string Instrument::recordText(const InstrumentState& s,
     out += line("CF   " + fixed(setupFor(s).centerHz / 1e6, 6) + "M");
     out += line("SP   " + std::string(row.spanWords().wordOr(s.span)));
     out += line("RF   " + std::to_string(reportedReference(s)) + std::string(unit));
-    out += line("ST   " + std::string(sweepWords.wordOr(s.sweep)) +
-                std::string(detectionWords.wordOr(s.detection)));
+    // The reader leaves out blanks and takes the last three characters as the
+    // detection word: QP and AV are filled up with a non-blank so the sweep
+    // word before them stays whole.
+    std::string detection(detectionWords.wordOr(s.detection));
+    detection.resize(3, '_');
+    out += line("ST   " + std::string(sweepWords.wordOr(s.sweep)) + detection);
     out += line("RB   " + std::string(row.rbwWords().wordOr(s.rbw)));
     out += line("VB   " + std::string(vbwWords.wordOr(s.vbw)));
     out += line("SC   " + std::string(scaleWords.wordOr(s.scale)));

@@ -278,6 +278,35 @@ TEST(InstrumentTrace, RecordLayoutAndPointCount) {
     }
 }
 
+TEST(InstrumentTrace, SweepWordStaysWholeBeforeEveryDetectionWord) {
+    // The reader leaves out blanks, takes the last three characters of the ST
+    // value as the detection word and the rest as the sweep word. A two-letter
+    // detection word (QP, AV) must not eat the sweep word's last character.
+    for (std::string_view sweep : {"30M", "0.1", "10"}) {
+        for (int det = 0; det < detectionWords.size(); ++det) {
+            Sim sim(kModelKva710E);
+            const std::string word(detectionWords.wordOr(det));
+            ASSERT_EQ(sim.send("SWEEP" + std::string(sweep)), "OK");
+            ASSERT_EQ(sim.send("DET" + word), "OK");
+            const std::string v = readRecord(sim.raw("SRSCURR").bytes).values["ST"];
+            SCOPED_TRACE(v);
+            ASSERT_GE(v.size(), 3u);
+            EXPECT_EQ(v.substr(0, v.size() - 3), sweep);
+            const std::string detection = v.substr(v.size() - 3);
+            if (word.size() == 3) {
+                EXPECT_EQ(detection, word);
+            } else {
+                // Compared as a whole, it matches no detection word.
+                EXPECT_EQ(detection.substr(0, word.size()), word);
+                for (int k = 0; k < detectionWords.size(); ++k) {
+                    EXPECT_FALSE(detection.size() == detectionWords.wordOr(k).size() &&
+                                 startsWithNoCase(detection, detectionWords.wordOr(k)));
+                }
+            }
+        }
+    }
+}
+
 TEST(InstrumentTrace, UnitSpellingAndReferenceFollowTheSettings) {
     struct Case {
         std::vector<std::string> setup;
