@@ -683,8 +683,8 @@ std::optional<std::string> Instrument::setCommand(std::string_view upper, std::s
     for (std::string_view prefix : {std::string_view("EFUSER"), std::string_view("MFUSER")}) {
         if (upper.rfind(prefix, 0) != 0) continue;
         std::string_view text = raw.substr(prefix.size());
-        if (text.empty() || text.size() > 511 || text.find(':') == std::string_view::npos)
-            return err;
+        // Any text fits: an entry without a colon is a frequency alone.
+        if (text.empty() || text.size() > 511) return err;
         (prefix == "EFUSER" ? state_.efUserData : state_.mfUserData) = std::string(text);
         return ok;
     }

@@ -222,6 +222,23 @@ TEST(InstrumentCommands, NumbersAndSwitchesComeBackAsSent) {
     EXPECT_EQ(sim.send("SPAN?"), "20M");
 }
 
+TEST(InstrumentCommands, UserDataIsAnyTextUpTo511Characters) {
+    // Entries need no colon; the text is kept as sent.
+    const std::string accepted[] = {"800M", "1M,2M:3", "x", std::string(511, '7')};
+    for (const std::string& text : accepted) {
+        Sim sim;
+        EXPECT_EQ(sim.send("EFUSER" + text), "OK") << text;
+        EXPECT_EQ(sim.instrument.state().efUserData, text);
+        EXPECT_EQ(sim.send("MFUSER" + text), "OK") << text;
+        EXPECT_EQ(sim.instrument.state().mfUserData, text);
+    }
+    Sim sim;
+    ASSERT_EQ(sim.send("EFUSER800M"), "OK");
+    EXPECT_EQ(sim.send("EFUSER" + std::string(512, '7')), "ERR");
+    EXPECT_EQ(sim.send("MFUSER"), "ERR");
+    EXPECT_EQ(sim.instrument.state().efUserData, "800M");  // a refused text changes nothing
+}
+
 TEST(InstrumentCommands, ModelAndVersionTellTheModelsApart) {
     const std::pair<int, std::string> models[] = {
         {kModelKva710, "KVA710"}, {kModelKva730, "KVA730"}, {kModelKva710E, "KVA710E"}};
