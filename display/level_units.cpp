@@ -37,6 +37,8 @@ constexpr std::array<std::int32_t, 5> kLp7tG{8670, 6920, 5070, 4490, 4010};
 
 // The top edge is sampled at 1004 frequencies across the screen.
 constexpr int kSamples = 1004;
+// Start value of the smallest sample, in counts.
+constexpr std::int64_t kSmallestStart = 2000;
 // Far beyond any instrument; keeps outside values from overflowing the sums.
 constexpr double kFrequencyLimitKhz = 1e15;
 
@@ -158,7 +160,9 @@ std::optional<std::int64_t> smallestCounts(const Sampler& s, const FieldStrength
             if (sample && (!m || *sample < *m)) m = sample;
         }
     }
-    if (m) return m;
+    // The smallest sample starts from 2000 counts: a correction above that
+    // (a strongly negative antenna gain, a large probe factor) is capped.
+    if (m) return std::min<std::int64_t>(*m, kSmallestStart);
     // No sample on the table: the correction of the table end nearest to the
     // screen (or of the center frequency when the table lies between samples).
     const std::int64_t xc = truncToInt64(c / 1000);

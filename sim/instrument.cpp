@@ -303,8 +303,12 @@ std::string Instrument::recordText(const InstrumentState& s,
     out += line("CF   " + fixed(setupFor(s).centerHz / 1e6, 6) + "M");
     out += line("SP   " + std::string(row.spanWords().wordOr(s.span)));
     out += line("RF   " + std::to_string(reportedReference(s)) + std::string(unit));
-    out += line("ST   " + std::string(sweepWords.wordOr(s.sweep)) +
-                std::string(detectionWords.wordOr(s.detection)));
+    // The reader leaves out blanks and takes the last three characters as the
+    // detection word: QP and AV are filled up with a non-blank so the sweep
+    // word before them stays whole.
+    std::string detection(detectionWords.wordOr(s.detection));
+    detection.resize(3, '_');
+    out += line("ST   " + std::string(sweepWords.wordOr(s.sweep)) + detection);
     out += line("RB   " + std::string(row.rbwWords().wordOr(s.rbw)));
     out += line("VB   " + std::string(vbwWords.wordOr(s.vbw)));
     out += line("SC   " + std::string(scaleWords.wordOr(s.scale)));
@@ -679,8 +683,8 @@ std::optional<std::string> Instrument::setCommand(std::string_view upper, std::s
     for (std::string_view prefix : {std::string_view("EFUSER"), std::string_view("MFUSER")}) {
         if (upper.rfind(prefix, 0) != 0) continue;
         std::string_view text = raw.substr(prefix.size());
-        if (text.empty() || text.size() > 511 || text.find(':') == std::string_view::npos)
-            return err;
+        // Any text fits: an entry without a colon is a frequency alone.
+        if (text.empty() || text.size() > 511) return err;
         (prefix == "EFUSER" ? state_.efUserData : state_.mfUserData) = std::string(text);
         return ok;
     }

@@ -192,6 +192,53 @@ TEST(CorrectionRows, BuiltInTables) {
               (std::vector<int>{100, 1000, 10000, 20000, 30000}));
 }
 
+TEST(CorrectionRows, BuiltInTablesInFull) {
+    UserCorrectionTables user;
+    presetUserCorrectionTables(user);
+    const auto steps = [](std::int32_t first, int n) {
+        std::vector<std::int32_t> f;
+        for (int k = 0; k < n; ++k) f.push_back(first + 500 * k);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::optional<CorrectionRow> row;
+        std::vector<std::int32_t> frequencies;
+        std::vector<std::int32_t> values;
+    };
+    const Case cases[] = {
+        {"EA11", antennaRow(0, user), steps(8000, 5), {-368, 87, 339, 226, 98}},
+        {"EA12",
+         antennaRow(1, user),
+         steps(12500, 9),
+         {-104, 34, 156, 352, 443, 480, 389, 334, 296}},
+        {"EA13",
+         antennaRow(2, user),
+         steps(17000, 11),
+         {326, 441, 483, 508, 495, 378, 383, 312, 247, 206, 84}},
+        {"EA14",
+         antennaRow(3, user),
+         steps(22500, 9),
+         {208, 290, 509, 448, 415, 375, 365, 373, 350}},
+        {"EA15", antennaRow(5, user), steps(3000, 5), {0, 100, 140, 140, 0}},
+        {"EA16", antennaRow(6, user), steps(47000, 31), {111, 112, 107, 120, 141, 159, 203, 219,
+                                                         217, 211, 199, 190, 200, 230, 235, 241,
+                                                         250, 253, 278, 273, 285, 276, 285, 288,
+                                                         292, 300, 302, 307, 305, 311, 296}},
+        {"LP7T",
+         probeRow(0, user),
+         {100, 1000, 10000, 20000, 30000},
+         {8670, 6920, 5070, 4490, 4010}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.row);
+        EXPECT_EQ(std::vector<std::int32_t>(c.row->frequency.begin(), c.row->frequency.end()),
+                  c.frequencies);
+        EXPECT_EQ(std::vector<std::int32_t>(c.row->value.begin(), c.row->value.end()), c.values);
+    }
+}
+
 TEST_F(FieldStrength, EachAntennaRowInsideItsRange) {
     // Worked by hand: over a span of 1M the samples run from
     // (c - 501 kHz) to (c + 502 kHz) in steps of 1 kHz; the smallest sample is
@@ -285,6 +332,68 @@ TEST_F(FieldStrength, ProbeFactorInterpolatedOverTheLogarithm) {
     }
 }
 
+TEST_F(FieldStrength, ProbeDivisorOutside10MhzTo10Ghz) {
+    struct Case {
+        const char* what;
+        std::array<std::int32_t, 2> frequency;  // 100 kHz
+        std::array<std::int32_t, 2> factor;     // 0.01 dB
+        double center;
+        int expected;
+    };
+    const Case cases[] = {
+        // 100 kHz to 500 kHz, 300 kHz on span 1M: samples -201 to 802 kHz, those
+        // from 100 to 499 on the table. F[1] = 500 kHz, F[1]/100 = 5, q = 2:
+        // D = log10(5) - 2 = -1.301 (truncates to -1, kept). So
+        // v = trunc(log10(x/100) * 2000 / -1.301 + 6000) falls with x; smallest
+        // at x/100 = 4: 6000 - 0.60206*1537.27 = 5074.5 -> 5074, 634 counts,
+        // E = 507 + 1070 = 1577, (100 + 1577 + 10005)/10 - 1000 = 168.
+        // (With D = 1 it would rise: 6000 at x/100 = 1 -> 177.)
+        {"below 1 MHz", {1, 5}, {6000, 8000}, 300e3, 168},
+        // 10 GHz to 20 GHz, 15 GHz on span 1M. F[1]/100 = 200000, q = 4:
+        // D = log10(200000) - 4 = 1.301. At x/100 = 149994 (and every sample up
+        // to 150005): v = trunc((5.176089 - 5) * -6000 / 1.301 + 8000) = 7187,
+        // 898 counts, E = 718 + 1070 = 1788 -> 189.
+        // (With D = 1: 8000 - 1056.6 -> 6943, 867 counts -> 186.)
+        {"above 10 GHz", {100000, 200000}, {8000, 2000}, 15e9, 189},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tables.probe.frequency.fill(-200);
+        tables.probe.value.fill(0);
+        for (int k = 0; k < 2; ++k) {
+            tables.probe.frequency[k] = c.frequency[k];
+            tables.probe.value[k] = c.factor[k];
+        }
+        EXPECT_EQ(probeReference(kUserProbeRow, at(c.center, kSpan1M, 0), tables), c.expected);
+    }
+}
+
+TEST_F(FieldStrength, SamplesRunFrom501StepsBelowTo502Above) {
+    // A user antenna with a sharp gain peak at the table point 901.0 MHz:
+    // gains -100, +100, -100 dB at 900.9, 901.0, 901.1 MHz. On span 1M the
+    // 1004 samples run from c - 501 kHz to c + 502 kHz; stop (c + 503 kHz)
+    // is never reached. The peak is the smallest sample where it is sampled:
+    // x = 901000, g = 10000, e = trunc(13630.75 - 10000) = 3630, 453 counts,
+    // E = 362 -> 46. One kHz beside it g = 10000 - 200 = 9800, e = 3830,
+    // 478 counts, E = 382 -> 48.
+    tables.antenna.frequency = {9009, 9010, 9011, -200, -200, -200, -200, -200, -200, -200};
+    tables.antenna.value = {-10000, 10000, -10000, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        double center;
+        int expected;
+    };
+    const Case cases[] = {
+        {901.501e6, 46},  // first sample on the peak
+        {901.502e6, 48},  // the peak one kHz below the first sample
+        {900.498e6, 46},  // last sample (j = 1003) on the peak
+        {900.497e6, 48},  // the peak at stop, one sample past the last
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(antennaReference(kUserAntennaRow, at(c.center, kSpan1M, 0), tables), c.expected)
+            << c.center;
+    }
+}
+
 TEST_F(FieldStrength, SeventyFiveOhmIsOnePointEightDbHigher) {
     // EA11 at 900 MHz: 10 L + E = 1428 tenths (142.8 -> 143); with 75 ohm
     // 1446 (144.6 -> 145).
@@ -366,6 +475,22 @@ TEST_F(FieldStrength, UserAntennaTableWithFewerEntries) {
     EXPECT_EQ(antennaReference(kUserAntennaRow, at(900e6, kSpan1M, 0), tables), 143);
     EXPECT_EQ(antennaReference(kUserAntennaRow, at(5.5e9, kSpan200M, 1), tables),
               antennaReference(0, at(5.5e9, kSpan200M, 1), tables));
+}
+
+TEST_F(FieldStrength, SmallestSampleStartsFrom2000Counts) {
+    // User rows from 900 MHz to 1.1 GHz, 1 GHz on span 1M at 2 dB/div. Every
+    // sample lies above 2000 counts, so 2000 stands: E = 1600.
+    tables.antenna.frequency = {9000, 11000, -200, -200, -200, -200, -200, -200, -200, -200};
+    tables.antenna.value = {-3000, -3000, 0, 0, 0, 0, 0, 0, 0, 0};
+    tables.probe = tables.antenna;
+    tables.probe.value = {20000, 20000, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Antenna gain -30 dB: the smallest sample would be x = 999499,
+    // e = trunc(100*(20 log10(0.2294294884*999.4) + 90) + 3000) = 16720, 2090
+    // counts (E = 1672 -> 177); capped: (100 + 1600 + 10005)/10 - 1000 = 170.
+    EXPECT_EQ(antennaReference(kUserAntennaRow, at(1e9, kSpan1M, 0), tables), 170);
+    // Probe factor 200 dB: 20000/8 = 2500 counts (E = 2000 + 1070 -> 317);
+    // capped: E = 1600 + 1070, (100 + 2670 + 10005)/10 - 1000 = 277.
+    EXPECT_EQ(probeReference(kUserProbeRow, at(1e9, kSpan1M, 0), tables), 277);
 }
 
 TEST_F(FieldStrength, OutsideValuesStayInRange) {

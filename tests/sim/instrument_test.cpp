@@ -222,6 +222,23 @@ TEST(InstrumentCommands, NumbersAndSwitchesComeBackAsSent) {
     EXPECT_EQ(sim.send("SPAN?"), "20M");
 }
 
+TEST(InstrumentCommands, UserDataIsAnyTextUpTo511Characters) {
+    // Entries need no colon; the text is kept as sent.
+    const std::string accepted[] = {"800M", "1M,2M:3", "x", std::string(511, '7')};
+    for (const std::string& text : accepted) {
+        Sim sim;
+        EXPECT_EQ(sim.send("EFUSER" + text), "OK") << text;
+        EXPECT_EQ(sim.instrument.state().efUserData, text);
+        EXPECT_EQ(sim.send("MFUSER" + text), "OK") << text;
+        EXPECT_EQ(sim.instrument.state().mfUserData, text);
+    }
+    Sim sim;
+    ASSERT_EQ(sim.send("EFUSER800M"), "OK");
+    EXPECT_EQ(sim.send("EFUSER" + std::string(512, '7')), "ERR");
+    EXPECT_EQ(sim.send("MFUSER"), "ERR");
+    EXPECT_EQ(sim.instrument.state().efUserData, "800M");  // a refused text changes nothing
+}
+
 TEST(InstrumentCommands, ModelAndVersionTellTheModelsApart) {
     const std::pair<int, std::string> models[] = {
         {kModelKva710, "KVA710"}, {kModelKva730, "KVA730"}, {kModelKva710E, "KVA710E"}};
@@ -275,6 +292,35 @@ TEST(InstrumentTrace, RecordLayoutAndPointCount) {
         EXPECT_EQ(r.values["VB"], "10K");
         EXPECT_EQ(r.values["SC"], "10");
         EXPECT_EQ(r.unit, "dBm");
+    }
+}
+
+TEST(InstrumentTrace, SweepWordStaysWholeBeforeEveryDetectionWord) {
+    // The reader leaves out blanks, takes the last three characters of the ST
+    // value as the detection word and the rest as the sweep word. A two-letter
+    // detection word (QP, AV) must not eat the sweep word's last character.
+    for (std::string_view sweep : {"30M", "0.1", "10"}) {
+        for (int det = 0; det < detectionWords.size(); ++det) {
+            Sim sim(kModelKva710E);
+            const std::string word(detectionWords.wordOr(det));
+            ASSERT_EQ(sim.send("SWEEP" + std::string(sweep)), "OK");
+            ASSERT_EQ(sim.send("DET" + word), "OK");
+            const std::string v = readRecord(sim.raw("SRSCURR").bytes).values["ST"];
+            SCOPED_TRACE(v);
+            ASSERT_GE(v.size(), 3u);
+            EXPECT_EQ(v.substr(0, v.size() - 3), sweep);
+            const std::string detection = v.substr(v.size() - 3);
+            if (word.size() == 3) {
+                EXPECT_EQ(detection, word);
+            } else {
+                // Compared as a whole, it matches no detection word.
+                EXPECT_EQ(detection.substr(0, word.size()), word);
+                for (int k = 0; k < detectionWords.size(); ++k) {
+                    EXPECT_FALSE(detection.size() == detectionWords.wordOr(k).size() &&
+                                 startsWithNoCase(detection, detectionWords.wordOr(k)));
+                }
+            }
+        }
     }
 }
 
