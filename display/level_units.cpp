@@ -159,6 +159,9 @@ std::optional<std::int64_t> smallestCounts(const Sampler& s, const FieldStrength
             auto sample = s.sampleAt(x, i);
             if (sample && (!m || *sample < *m)) m = sample;
         }
+    } else if (const std::int64_t xc = truncToInt64(c / 1000); s.inside(xc)) {
+        int i = 1;
+        m = s.sampleAt(xc, i);
     }
     // The smallest sample starts from 2000 counts: a correction above that
     // (a strongly negative antenna gain, a large probe factor) is capped.

@@ -491,6 +491,9 @@ TEST_F(FieldStrength, SmallestSampleStartsFrom2000Counts) {
     // Probe factor 200 dB: 20000/8 = 2500 counts (E = 2000 + 1070 -> 317);
     // capped: E = 1600 + 1070, (100 + 2670 + 10005)/10 - 1000 = 277.
     EXPECT_EQ(probeReference(kUserProbeRow, at(1e9, kSpan1M, 0), tables), 277);
+    // ZERO span: the center frequency's correction is the one sample, capped alike.
+    EXPECT_EQ(antennaReference(kUserAntennaRow, at(1e9, kSpanZero, 0), tables), 170);
+    EXPECT_EQ(probeReference(kUserProbeRow, at(1e9, kSpanZero, 0), tables), 277);
 }
 
 TEST_F(FieldStrength, OutsideValuesStayInRange) {
