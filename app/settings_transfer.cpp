@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "link/command_id.h"
 #include "app/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
+#include "link/command_id.h"
 #include "model/number_text.h"
+#include "model/word_list.h"
 
 namespace rfv {
 
@@ -21,8 +22,6 @@ constexpr int kPrefixGiga = 3;
 constexpr int kPortSettleMs = 200;
 constexpr int kQueryPauseMs = 20;
 
-enum Mode : int { ModeOff = 0, ModeCp = 1, ModeAcp = 2, ModeObw = 3, ModeEf = 4, ModeMf = 5 };
-enum Calc : int { CalcMax = 1, CalcMin = 2, CalcAverage = 3 };
 constexpr int kPeakZone = 1;
 
 std::string fixed1(double v) {
@@ -52,7 +51,7 @@ void SettingsTransfer::showReferenceEdits() {
 void SettingsTransfer::showBandEdits() {
     const AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
-    if (s.measurementMode == ModeAcp) {
+    if (s.measurementMode == MeasAcp) {
         f.setText(BandCenterEdit, engineering(s.acpAdjOffset));
         f.setText(BandWidthEdit, engineering(s.acpAdjBandwidth));
     } else {
@@ -92,18 +91,18 @@ void SettingsTransfer::displaySteps() {
     AnalyzerSettings& s = ctx_.settings;
     view_.refreshMeasurementPanel();
     switch (s.measurementMode) {
-        case ModeCp:
+        case MeasCp:
             view_.placeChannelPowerCursors();
             break;
-        case ModeAcp:
+        case MeasAcp:
             view_.placeAdjacentChannelCursors();
             break;
-        case ModeObw:
+        case MeasObw:
             ctx_.sendCommand(cmd::ReadMeasurementResult);
             view_.placeOccupiedBandwidthCursors();
             break;
-        case ModeEf:
-        case ModeMf:
+        case MeasEf:
+        case MeasMf:
             view_.updateFieldStrengthCorrection();
             view_.showSettingUnits();
             break;
@@ -124,7 +123,7 @@ void SettingsTransfer::readAllSettings() {
         f.select(SpanList, s.span);
         view_.refreshEdgeLabels();
         showReferenceEdits();
-        s.measurementMode = ModeOff;
+        s.measurementMode = MeasOff;
         showBandEdits();
         f.select(CalculationList, s.calculation);
         f.select(ScaleList, s.scale);
@@ -192,7 +191,7 @@ void SettingsTransfer::readAllSettings() {
         case CalcMin:
             ctx_.sendCommand(cmd::QueryMinHoldCount);
             break;
-        case CalcAverage:
+        case CalcAve:
             ctx_.sendCommand(cmd::QueryAverageCount);
             break;
         default:
@@ -213,36 +212,38 @@ void SettingsTransfer::readAllSettings() {
 
 void SettingsTransfer::sendAllSettings() {
     AnalyzerSettings& s = ctx_.settings;
-    for (int c : {cmd::SetCenterFrequency, cmd::SetSpan, cmd::SetReferenceLevel, cmd::SetReferenceUnit, cmd::SetRbw, cmd::SetVbw,
-                  cmd::SetImpedance, cmd::SetReferenceOffset})
+    for (int c :
+         {cmd::SetCenterFrequency, cmd::SetSpan, cmd::SetReferenceLevel, cmd::SetReferenceUnit,
+          cmd::SetRbw, cmd::SetVbw, cmd::SetImpedance, cmd::SetReferenceOffset})
         ctx_.sendCommand(c);
     for (int c = cmd::SetCalculation; c <= cmd::SetDetection; ++c) ctx_.sendCommand(c);
     for (int c = cmd::SetMarkerMode; c <= cmd::SetConversion; ++c) ctx_.sendCommand(c);
     ctx_.sendCommand(cmd::SetRemote);
     ctx_.sendCommand(cmd::SetSpurious);
 
-    if (s.measurementMode != ModeOff) {
+    if (s.measurementMode != MeasOff) {
         // The instrument takes a new function only from OFF.
         int mode = s.measurementMode;
-        s.measurementMode = ModeOff;
+        s.measurementMode = MeasOff;
         ctx_.sendCommand(cmd::SetMeasurementMode);
         s.measurementMode = mode;
     }
     ctx_.sendCommand(cmd::SetMeasurementMode);
     switch (s.measurementMode) {
-        case ModeCp:
+        case MeasCp:
             for (int c = cmd::SetCpMode; c <= cmd::SetCpZoneWidth; ++c) ctx_.sendCommand(c);
             break;
-        case ModeAcp:
-            for (int c = cmd::SetAcpMode; c <= cmd::SetAcpReferenceBandwidth; ++c) ctx_.sendCommand(c);
+        case MeasAcp:
+            for (int c = cmd::SetAcpMode; c <= cmd::SetAcpReferenceBandwidth; ++c)
+                ctx_.sendCommand(c);
             break;
-        case ModeObw:
+        case MeasObw:
             for (int c = cmd::SetObwMode; c <= cmd::SetObwDown; ++c) ctx_.sendCommand(c);
             break;
-        case ModeEf:
+        case MeasEf:
             ctx_.sendCommand(cmd::SetEfAntenna);
             break;
-        case ModeMf:
+        case MeasMf:
             ctx_.sendCommand(cmd::SetMfProbe);
             break;
         default:
@@ -278,7 +279,7 @@ void SettingsTransfer::startExchange() {
         f.select(UnitList, s.referenceUnit);
         f.select(MarkerModeList, s.markerMode);
 
-        s.measurementMode = ModeOff;
+        s.measurementMode = MeasOff;
         showBandEdits();
         f.setEnabled(NumberList, false);
 

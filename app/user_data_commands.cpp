@@ -47,10 +47,12 @@ bool UserDataCommands::sendDirectly(int commandId) {
     link.setReplyText("");
     link.setTransmitText(*line);
     link.writeTransmitBuffer();
-    if (sameStartNoCase(link.replyText(), "Write error", 11) == 0) return false;
+    if (sameStartNoCase(link.replyText(), kWriteError, static_cast<int>(kWriteError.size())) == 0)
+        return false;
     link.readReply();
     const std::string_view reply = link.replyText();
-    return sameStartNoCase(reply, "Read error", 10) != 0 && sameStart(reply, "ERR", 3) != 0;
+    return sameStartNoCase(reply, kReadError, static_cast<int>(kReadError.size())) != 0 &&
+           sameStart(reply, "ERR", 3) != 0;
 }
 
 void UserDataCommands::write(const UserDataCommand& command) {

@@ -10,8 +10,6 @@ namespace rfv {
 
 namespace {
 
-constexpr std::string_view kWriteError = "Write error";
-constexpr std::string_view kReadError = "Read error";
 constexpr std::string_view kCaption = "Communication error";
 
 bool startsNoCase(std::string_view text, std::string_view word) {
@@ -24,7 +22,6 @@ std::size_t versionOffset(std::string_view reply) {
     if (!reply.empty() && reply[0] == 'M') return 16;
     return 18;
 }
-
 
 }  // namespace
 
@@ -115,7 +112,8 @@ void CommandProtocol::decodeModel(std::string_view reply) {
 
 void CommandProtocol::showConnectionError() {
     if (link_.replyText() == kWriteError) {
-        messages_.messageBox("A COM port has not been opened.", std::string(kCaption), MessageIcon::Warning);
+        messages_.messageBox("A COM port has not been opened.", std::string(kCaption),
+                             MessageIcon::Warning);
         return;
     }
     std::string text = "Please check connection with ";

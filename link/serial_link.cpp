@@ -11,8 +11,6 @@
 namespace rfv {
 
 namespace {
-constexpr std::string_view kWriteError = "Write error";
-constexpr std::string_view kReadError = "Read error";
 // The last byte of the reply buffer stays NUL so its text always ends.
 constexpr int kReplyCapacity = kReplyBufferSize - 1;
 

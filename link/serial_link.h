@@ -15,6 +15,10 @@ namespace rfv {
 inline constexpr int kTransmitBufferSize = 1024;
 inline constexpr int kReplyBufferSize = 20000;
 
+// What the link leaves in the reply buffer when a write or a read fails.
+inline constexpr std::string_view kWriteError = "Write error";
+inline constexpr std::string_view kReadError = "Read error";
+
 enum class TimeoutMode : int { Normal = 1, Short = 2 };
 
 // The read time-outs for a mode from the timeout percentage and baud index.

@@ -560,7 +560,7 @@ TEST(RemoteMenu, FlipsTheCheckAndBracketsItsCommand) {
 
     a.run();
     a.port.arrive("COMP\r\n");
-    a.clock.sleeps.clear();
+    a.clock.forgetSleeps();
     a.view.onMenu(Remote);
     EXPECT_FALSE(a.ctx.menu.checked(Remote));
     EXPECT_EQ(a.ctx.options.remote, 0);
@@ -568,17 +568,17 @@ TEST(RemoteMenu, FlipsTheCheckAndBracketsItsCommand) {
     // next sweep is started afterwards.
     EXPECT_EQ(a.port.takeWritten(), "\r\nREMOTEOFF\r\nCAPT\r\n");
     EXPECT_EQ(a.port.pending(), "");
-    EXPECT_TRUE(a.clock.sleeps.empty());
+    EXPECT_TRUE(a.clock.sleeps().empty());
 
     // An instrument that does not answer the empty line gets a second one
     // after 200 ms; a CAPT that does not go out is written once more.
     a.port.answers["\r\n"] = "";
     a.port.failOnce = "CAPT\r\n";
-    a.clock.sleeps.clear();
+    a.clock.forgetSleeps();
     a.view.onMenu(Remote);
     EXPECT_EQ(a.port.takeWritten(), "\r\n\r\nREMOTEON\r\nCAPT\r\n");
     EXPECT_EQ(a.port.failedWrites, 1);
-    EXPECT_EQ(a.clock.sleeps, std::vector<int>{200});
+    EXPECT_EQ(a.clock.sleeps(), std::vector<int>{200});
 }
 
 TEST(RemoteMenu, AccumulatingModeHasNoCaptureToBracket) {
@@ -696,7 +696,8 @@ TEST(AutoTune, TimeOutGoesOnAsAfterTuning) {
     EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
     EXPECT_EQ(a.dialogs.ticks, 61);
     EXPECT_EQ(a.dialogs.lastWaitMessage, "Please check connection with KVA710.");
-    EXPECT_NE(std::find(a.clock.sleeps.begin(), a.clock.sleeps.end(), 1000), a.clock.sleeps.end());
+    EXPECT_NE(std::find(a.clock.sleeps().begin(), a.clock.sleeps().end(), 1000),
+              a.clock.sleeps().end());
     EXPECT_EQ(a.afterReadAll(a.port.takeWritten()), kAfterTuning);
     EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
     EXPECT_EQ(a.ctx.linkState.running, 0);

@@ -41,8 +41,8 @@ TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     EXPECT_EQ(h.ctx.linkState.connected, 0);
 
     // The 200 ms after opening the port comes first.
-    ASSERT_FALSE(h.clock.sleeps.empty());
-    EXPECT_EQ(h.clock.sleeps.front(), 200);
+    ASSERT_FALSE(h.clock.sleeps().empty());
+    EXPECT_EQ(h.clock.sleeps().front(), 200);
 
     FormModel& f = h.ctx.form;
     EXPECT_EQ(f.text(CenterEdit), "2.5000G");
@@ -118,7 +118,7 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
 
     // Three 20 ms pauses between the peak queries, after the port's 200 ms.
     int pauses = 0;
-    for (int ms : h.clock.sleeps) pauses += ms == 20;
+    for (int ms : h.clock.sleeps()) pauses += ms == 20;
     EXPECT_EQ(pauses, 3);
     // The read time-outs end short: the last one set is the short table.
     ASSERT_FALSE(h.port.timeouts.empty());

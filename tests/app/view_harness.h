@@ -12,19 +12,9 @@
 
 #include "app/rfv520_view.h"
 #include "link/command_sender.h"
+#include "tests/support/fake_clock.h"
 
 namespace rfv::test {
-
-class FakeClock final : public Clock {
-public:
-    std::int64_t nowMs() override { return now; }
-    void sleepMs(int ms) override {
-        sleeps.push_back(ms);
-        now += ms;
-    }
-    std::int64_t now = 0;
-    std::vector<int> sleeps;
-};
 
 // Answers "ERR" to the blank line of the probe while an instrument is attached,
 // and the scripted answer to any other line it knows.

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
-    startSim();
+    ASSERT_NO_FATAL_FAILURE(startSim());
     Program program({folder, sim->link(), -1});
     program.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
@@ -115,7 +115,7 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
 }
 
 TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
-    startSim();
+    ASSERT_NO_FATAL_FAILURE(startSim());
     // The program folder is the executable's: run a copy in a folder of its own.
     std::string copy = folder + "/rfv520";
     std::filesystem::copy_file(RFV520_PATH, copy);
@@ -165,7 +165,7 @@ TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
     for (auto faults : {std::vector<std::string>{"--garble", "0.05", "--seed", "7"},
                         std::vector<std::string>{"--cut-after", "60"}}) {
         SCOPED_TRACE(faults[0]);
-        startSim(faults);
+        ASSERT_NO_FATAL_FAILURE(startSim(faults));
         MessageCloser closer;
         {
             Program program({folder, sim->link(), -1});

@@ -15,6 +15,7 @@ public:
     }
     void advance(std::int64_t ms) { now_ += ms; }
     const std::vector<int>& sleeps() const { return sleeps_; }
+    void forgetSleeps() { sleeps_.clear(); }
 
 private:
     std::int64_t now_ = 0;
