@@ -72,7 +72,6 @@ void QtDialogs::runModal(WaitWindow& window) {
 void QtDialogs::showModeless(WaitWindow& window) {
     closeModeless(window);
     auto* dialog = new WaitWindowDialog(window, parent_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     modeless_[&window] = dialog;
     dialog->showModeless();
 }
