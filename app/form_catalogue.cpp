@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "measure/form_layout.h"
 
 namespace rfv {

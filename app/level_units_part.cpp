@@ -3,7 +3,7 @@
 #include <string>
 
 #include "link/command_id.h"
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/view_context.h"
 #include "model/model_table.h"
 #include "model/number_text.h"

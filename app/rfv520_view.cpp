@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
 #include "app/menu_ids.h"

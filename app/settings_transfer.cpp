@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/rfv520_view.h"

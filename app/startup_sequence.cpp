@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "model/word_list.h"

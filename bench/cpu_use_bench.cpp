@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
 #include "tests/support/sim_process.h"

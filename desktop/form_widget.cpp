@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "desktop/graph_widget.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 
 namespace rfv {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "model/word_list.h"
 #include "view_harness.h"

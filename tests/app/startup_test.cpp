@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "link/command_id.h"

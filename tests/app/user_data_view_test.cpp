@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/settings_file_store.h"
 #include "display/level_units.h"

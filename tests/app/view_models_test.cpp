@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "link/command_id.h"
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "view_harness.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"

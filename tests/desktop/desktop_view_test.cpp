@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/main_frame.h"

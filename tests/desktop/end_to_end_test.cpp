@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
 #include "tests/desktop/test_app.h"

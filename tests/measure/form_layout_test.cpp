@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/control_ids.h"
+#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 
 namespace rfv {
