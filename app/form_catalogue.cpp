@@ -2,9 +2,10 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
-#include "model/control_ids.h"
 #include "measure/form_layout.h"
+#include "model/control_ids.h"
 
 namespace rfv {
 
@@ -175,6 +176,63 @@ bool startsEnabled(ControlKind kind) {
     return false;
 }
 
+// Controls heard by the caption beside them: the name follows the caption's
+// text whenever the program changes it (units, measuring functions).
+struct NamedAfter {
+    int id;
+    int caption;
+    std::string_view prefix;
+    std::string_view suffix;
+};
+constexpr NamedAfter kNamedAfter[] = {
+    {CenterEdit, CenterCaption, "", ""},
+    {SpanList, SpanCaption, "", ""},
+    {RbwList, RbwCaption, "", ""},
+    {VbwList, VbwCaption, "", ""},
+    {ReferenceEdit, ReferenceCaption, "", ""},
+    {OffsetEdit, OffsetCaption, "", ""},
+    {AttenuatorEdit, AttenuatorCaption, "", ""},
+    {UnitList, UnitCaption, "", ""},
+    {ScaleList, ScaleCaption, "", ""},
+    {ActiveTraceList, ActiveTraceCaption, "", ""},
+    {SweepTimeList, SweepTimeCaption, "", ""},
+    {DetectionList, DetectionCaption, "", ""},
+    {CalculationModeCaption, CalculationModeCaption, "Calculation ", ""},
+    {CalculationList, CalculationModeCaption, "Calculation ", ""},
+    {NumberList, NumberCaption, "", ""},
+    {ImpedanceList, ImpedanceCaption, "", ""},
+    {MarkerModeList, MarkerModeCaption, "", ""},
+    {Marker1FrequencyCaption, Marker1FrequencyCaption, "Marker 1 ", ""},
+    {Marker1FrequencyEdit, Marker1FrequencyCaption, "Marker 1 ", ""},
+    {Marker1LevelCaption, Marker1LevelCaption, "Marker 1 ", ""},
+    {Marker1LevelEdit, Marker1LevelCaption, "Marker 1 ", ""},
+    {Marker2FrequencyCaption, Marker2FrequencyCaption, "Marker 2 ", ""},
+    {Marker2FrequencyEdit, Marker2FrequencyCaption, "Marker 2 ", ""},
+    {Marker2LevelCaption, Marker2LevelCaption, "Marker 2 ", ""},
+    {Marker2LevelEdit, Marker2LevelCaption, "Marker 2 ", ""},
+    {ZoneCenterCaption, ZoneCenterCaption, "Zone ", ""},
+    {ZoneCenterEdit, ZoneCenterCaption, "Zone ", ""},
+    {ZoneWidthCaption, ZoneWidthCaption, "Zone ", ""},
+    {ZoneWidthEdit, ZoneWidthCaption, "Zone ", ""},
+    {BandCenterEdit, BandCenterCaption, "", ""},
+    {BandWidthEdit, BandWidthCaption, "", ""},
+    {ReferenceCenterEdit, ReferenceCenterCaption, "", ""},
+    {ReferenceWidthEdit, ReferenceWidthCaption, "", ""},
+    {RatioEdit, RatioCaption, "", ""},
+    {XdbCaption, XdbCaption, "", " Down"},
+    {XdbDownEdit, XdbCaption, "", " Down"},
+    {ResultEdit, ResultCaption, "", ""},
+};
+
+// Static texts that show a value are heard as they read; what they stand
+// for becomes their description.
+constexpr std::pair<int, std::string_view> kValueTexts[] = {
+    {LeftEdgeLabel, "Left edge frequency"},
+    {RightEdgeLabel, "Right edge frequency"},
+    {GraphUnitLabel, "Level unit"},
+    {FunctionNameLabel, "Measuring function"},
+};
+
 constexpr int kRadioGroups[][2] = {
     {Marker1Radio, Marker2Radio},
     {PeakNormalRadio, PeakZoneRadio},
@@ -208,6 +266,14 @@ void buildMainForm(FormModel& form) {
         c.vertical = e.id == VerticalScroll || e.kind == K::UpDown;
     }
     fillLists(form);
+    // A control without a name of its own is heard by its caption, as it reads.
+    for (const Entry& e : kControls)
+        if (e.accessibleName.empty()) form.nameAfter(e.id, e.id);
+    for (const NamedAfter& n : kNamedAfter) form.nameAfter(n.id, n.caption, n.prefix, n.suffix);
+    for (const auto& [id, description] : kValueTexts) {
+        form.nameAfter(id, id);
+        form.setAccessibleDescription(id, description);
+    }
     form.setRange(ReferenceUpDown, -123, 204);
     form.setRange(OffsetUpDown, 0, 1000);
     form.setPosition(OffsetUpDown, 500);

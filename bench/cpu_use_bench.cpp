@@ -7,15 +7,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "model/control_ids.h"
+#include "app/view_context.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
+#include "model/control_ids.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     rfv::Program program(options);
     program.start();
     if (!QTest::qWaitFor([&] { return program.started(); }, 30000) ||
-        !program.context().link.isOpen()) {
+        !program.onCore([](rfv::ViewContext& c) { return c.link.isOpen(); })) {
         std::fprintf(stderr, "bench_cpu_use: the start-up exchange did not complete\n");
         return 1;
     }
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     const double hold = measure(seconds * 1000);
 
     QTest::mouseClick(program.frame().form()->widgetFor(rfv::HoldRunCheck), Qt::LeftButton);
-    if (program.context().linkState.running != 1) {
+    if (program.onCore([](rfv::ViewContext& c) { return c.linkState.running; }) != 1) {
         std::fprintf(stderr, "bench_cpu_use: Run did not start\n");
         return 1;
     }

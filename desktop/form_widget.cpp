@@ -1,6 +1,7 @@
 #include "desktop/form_widget.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,11 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "desktop/graph_widget.h"
+#include "model/control_ids.h"
 
 namespace rfv {
 
@@ -53,6 +55,25 @@ ScrollAction toScrollAction(int sliderAction) {
             return ScrollAction::Position;
     }
 }
+
+// A check box or radio button of the form. A change of its check that comes
+// neither from a click nor from the form itself (the form changes it with
+// signals blocked) is the screen reader's Toggle action: it counts as a click.
+template <class Button>
+class FormButton final : public Button {
+public:
+    FormButton(QWidget* parent, std::function<void()> onToggled)
+        : Button(parent), onToggled_(std::move(onToggled)) {}
+
+protected:
+    void checkStateSet() override {
+        Button::checkStateSet();
+        if (!this->signalsBlocked() && onToggled_) onToggled_();
+    }
+
+private:
+    std::function<void()> onToggled_;
+};
 
 // Group boxes and frames go under the controls they hold; larger ones first.
 int stackingOrder(const ControlState& c) {
@@ -105,7 +126,6 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
         QWidget* w =
             c->kind == ControlKind::Graph ? (graph_ = new GraphWidget(graph, this)) : create(*c);
         w->setObjectName(QString("control_%1").arg(c->id));
-        w->setAccessibleName(qs(c->accessibleName));
         widgets_[c->id] = w;
         reflectAll(c->id);
     }
@@ -154,24 +174,37 @@ QWidget* FormWidget::create(const ControlState& c) {
         }
         case ControlKind::CheckBox: {
             QAbstractButton* b = nullptr;
+            auto clicked = [this, id] {
+                auto* button = qobject_cast<QAbstractButton*>(widgetFor(id));
+                form_.userChecked(id, button && button->isChecked() ? 1 : 0);
+                events_.onClicked(id);
+            };
             if (pushLike(id)) {
-                b = new QPushButton(this);
+                b = new FormButton<QPushButton>(this, clicked);
                 b->setCheckable(true);
             } else {
-                b = new QCheckBox(this);
+                b = new FormButton<QCheckBox>(this, clicked);
                 // Opaque, so a box placed on a frame's line hides the line.
                 b->setAutoFillBackground(true);
             }
-            connect(b, &QAbstractButton::clicked, this, [this, id](bool on) {
-                form_.userChecked(id, on ? 1 : 0);
-                events_.onClicked(id);
-            });
+            connect(b, &QAbstractButton::clicked, this, clicked);
             return b;
         }
         case ControlKind::Radio: {
-            auto* r = new QRadioButton(this);
+            // Only the radio that becomes checked reports; its group's others
+            // are cleared by the click.
+            auto* r = new FormButton<QRadioButton>(this, [this, id] {
+                if (auto* self = qobject_cast<QRadioButton*>(widgetFor(id));
+                    self && self->isChecked())
+                    radioClicked(id);
+            });
             // Groups follow the form's own radio groups, not the widget tree.
-            r->setAutoExclusive(false);
+            const std::vector<int> group = radioGroup(id);
+            if (!group.empty()) {
+                QButtonGroup*& g = radioGroups_[group.front()];
+                if (!g) g = new QButtonGroup(this);
+                g->addButton(r);
+            }
             connect(r, &QRadioButton::clicked, this, [this, id] { radioClicked(id); });
             return r;
         }
@@ -234,10 +267,19 @@ void FormWidget::radioClicked(int id) {
         form_.userChecked(other, on);
         if (auto* r = qobject_cast<QRadioButton*>(widgetFor(other))) {
             const QSignalBlocker block(r);
-            r->setChecked(on);
+            setRadioChecked(r, on);
         }
     }
     events_.onClicked(id);
+}
+
+// The form may clear every radio of a group, which an exclusive group refuses.
+void FormWidget::setRadioChecked(QRadioButton* r, bool on) {
+    QButtonGroup* g = r->group();
+    const bool exclusive = g && g->exclusive();
+    if (exclusive) g->setExclusive(false);
+    r->setChecked(on);
+    if (exclusive) g->setExclusive(true);
 }
 
 void FormWidget::upDownStep(int id, int delta) {
@@ -251,9 +293,10 @@ void FormWidget::upDownStep(int id, int delta) {
 }
 
 void FormWidget::reflectAll(int id) {
-    for (ControlChange what : {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
-                               ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
-                               ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible})
+    for (ControlChange what :
+         {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
+          ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
+          ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible, ControlChange::Name})
         reflect(id, what);
 }
 
@@ -285,7 +328,9 @@ void FormWidget::reflect(int id, ControlChange what) {
             if (auto* b = qobject_cast<QComboBox*>(w)) b->setCurrentIndex(c->selected);
             break;
         case ControlChange::Checked:
-            if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+            if (auto* r = qobject_cast<QRadioButton*>(w)) {
+                setRadioChecked(r, c->checked != 0);
+            } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
                 cb->setCheckState(c->checked == 2   ? Qt::PartiallyChecked
                                   : c->checked != 0 ? Qt::Checked
                                                     : Qt::Unchecked);
@@ -319,6 +364,12 @@ void FormWidget::reflect(int id, ControlChange what) {
             break;
         case ControlChange::Visible:
             w->setVisible(c->visible);
+            break;
+        case ControlChange::Name:
+            if (w->accessibleName() != qs(c->accessibleName))
+                w->setAccessibleName(qs(c->accessibleName));
+            if (w->accessibleDescription() != qs(c->accessibleDescription))
+                w->setAccessibleDescription(qs(c->accessibleDescription));
             break;
     }
 }

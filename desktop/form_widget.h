@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <map>
 
+class QButtonGroup;
+class QRadioButton;
+
 #include "desktop/view_events.h"
 #include "display/graph_control.h"
 #include "model/form_model.h"
@@ -31,12 +34,14 @@ private:
     void reflect(int id, ControlChange what);
     void reflectAll(int id);
     void radioClicked(int id);
+    static void setRadioChecked(QRadioButton* r, bool on);
     void upDownStep(int id, int delta);
 
     FormModel& form_;
     ViewEvents& events_;
     GraphWidget* graph_ = nullptr;
     std::map<int, QWidget*> widgets_;
+    std::map<int, QButtonGroup*> radioGroups_;  // by the group's first radio
 };
 
 // Two small arrow buttons that step a position within a range, as an up-down

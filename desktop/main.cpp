@@ -1,6 +1,7 @@
 // rfv520: the main frame around the main view, on Qt.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -30,35 +31,51 @@ int main(int argc, char** argv) {
     args.addOption(screenshotDelay);
     args.process(app);
 
+    // The program works in its own folder later: paths given here are taken
+    // from the folder it was started in.
+    const QDir startFolder = QDir::current();
     rfv::ProgramOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.device = args.value(device).toStdString();
+    if (args.isSet(device))
+        options.device = startFolder.absoluteFilePath(args.value(device)).toStdString();
     if (args.isSet(baud)) {
         const int rate = args.value(baud).toInt();
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
         if (found == rfv::baudRateValues.end()) {
-            std::fprintf(stderr, "rfv520: unsupported baud rate %s\n", qPrintable(args.value(baud)));
+            std::fprintf(stderr, "rfv520: unsupported baud rate %s\n",
+                         qPrintable(args.value(baud)));
             return 2;
         }
         options.baudIndex = static_cast<int>(found - rfv::baudRateValues.begin());
     }
 
+    bool delayOk = false;
+    const int delay = args.value(screenshotDelay).toInt(&delayOk);
+    if (!delayOk || delay < 0) {
+        std::fprintf(stderr, "rfv520: --screenshot-delay takes milliseconds, not %s\n",
+                     qPrintable(args.value(screenshotDelay)));
+        return 2;
+    }
+
     rfv::Program program(options);
     if (!rfv::closeOnTerminationSignals(program.frame()))
         std::fputs("rfv520: SIGTERM and SIGINT will not close the window cleanly\n", stderr);
-    program.start();
 
+    bool screenshotFailed = false;
     if (args.isSet(screenshot)) {
-        const QString file = args.value(screenshot);
-        const int delay = std::max(0, args.value(screenshotDelay).toInt());
-        // Counted from the end of the start-up exchange, which blocks the loop.
-        QTimer::singleShot(0, &program.frame(), [&program, file, delay] {
-            QTimer::singleShot(delay, &program.frame(), [&program, file] {
-                if (!program.frame().grab().save(file))
+        const QString file = startFolder.absoluteFilePath(args.value(screenshot));
+        // Counted from the end of the start-up exchange.
+        program.setStartedHandler([&program, &screenshotFailed, file, delay] {
+            QTimer::singleShot(delay, &program.frame(), [&program, &screenshotFailed, file] {
+                if (!program.frame().grab().save(file)) {
                     std::fprintf(stderr, "rfv520: cannot write %s\n", qPrintable(file));
+                    screenshotFailed = true;
+                }
                 program.frame().close();
             });
         });
     }
-    return app.exec();
+    program.start();
+    const int status = app.exec();
+    return status != 0 ? status : screenshotFailed ? 1 : 0;
 }

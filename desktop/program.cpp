@@ -1,49 +1,136 @@
 #include "desktop/program.h"
 
-#include <QTimer>
+#include <QEventLoop>
 
-#include "app/form_catalogue.h"
+#include "app/rfv520_view.h"
+#include "app/settings_file_store.h"
+#include "desktop/qt_seams.h"
+#include "link/clock.h"
+#include "link/posix_serial_port.h"
 
 namespace rfv {
 
-Program::Program(const ProgramOptions& options) : settingsStore_(options.programFolder) {
-    timers_ = std::make_unique<QtTimers>([this](int id) {
-        if (alive_) view_->onTimer(id);
-    });
-    view_ = std::make_unique<CRFV520View>(
-        ViewSeams{port_, clock_, dialogs_, *timers_, mainWindow_, busyCursor_, settingsStore_});
-    ViewContext& ctx = view_->context();
-    if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
-    if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
+// Everything that lives on the core's thread.
+struct Program::Core {
+    Core(const ProgramOptions& options, CoreEnd& end)
+        : store(options.programFolder),
+          timers([&end](int id) { end.timer(id); }),
+          view(ViewSeams{port, clock, end, timers, end, end, store}) {
+        ViewContext& ctx = view.context();
+        if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
+        if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
+    }
+    PosixSerialPort port;
+    SteadyClock clock;
+    SettingsFileStore store;
+    QtTimers timers;
+    CRFV520View view;
+};
 
-    events_ = std::make_unique<ViewEventsAdapter>(*view_);
-    frame_ = std::make_unique<CMainFrame>(ctx.form, ctx.graph, ctx.menu, *events_);
-    mainWindow_.setWindow(frame_.get());
-    dialogs_.setParent(frame_.get());
-    alive_ = true;
-    frame_->setCloseHandler([this] {
-        if (!alive_) return;
-        alive_ = false;
-        view_->destroy();
+namespace {
+// Runs f on the mailbox's thread and waits for it, for the start only: the
+// core has nothing to wait for yet.
+void runAndWait(Mailbox& box, const std::function<void()>& f) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    box.post([&] {
+        f();
+        const std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_one();
     });
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return done; });
+}
+}  // namespace
+
+Program::Program(const ProgramOptions& options)
+    : options_(options), window_(coreBox_, coreEnd_), coreEnd_(windowBox_, coreBox_, window_) {
+    thread_.setObjectName("rfv520 core");
+    coreBox_.moveToThread(&thread_);
+    thread_.start();
+    std::optional<FormModel> form;
+    std::optional<GraphControl> graph;
+    std::optional<MenuModel> menu;
+    runAndWait(coreBox_, [&] {
+        core_ = std::make_unique<Core>(options_, coreEnd_);
+        ViewContext& ctx = core_->view.context();
+        form = ctx.form;
+        graph = ctx.graph;
+        menu = ctx.menu;
+        coreEnd_.attach(core_->view);
+    });
+    window_.takeModels(*form, *graph, *menu);
+    frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(), window_);
+    window_.setWindow(frame_.get());
+    frame_->setCloseHandler([this] { beginEnd(); });
 }
 
 Program::~Program() {
-    if (alive_) {
-        alive_ = false;
-        view_->destroy();
+    beginEnd();
+    {
+        std::unique_lock<std::mutex> lock(endMutex_);
+        endChanged_.wait(lock, [this] { return ended_; });
     }
+    thread_.quit();
+    thread_.wait();
+    coreBox_.close();
+    windowBox_.close();
     frame_.reset();
+}
+
+void Program::toCore(std::function<void()> event) {
+    coreBox_.post([this, event = std::move(event)] { coreEnd_.enqueue(event); });
 }
 
 void Program::start() {
     frame_->show();
-    // The first update blocks while it talks to the instrument: paint first.
-    QTimer::singleShot(0, frame_.get(), [this] {
-        frame_->repaint();
-        if (alive_) view_->firstUpdate();
-        started_ = true;
+    toCore([this] {
+        coreEnd_.handle([](CRFV520View& v) { v.firstUpdate(); });
+        // Behind every change the first update made.
+        windowBox_.post([this] {
+            started_ = true;
+            if (onStarted_) onStarted_();
+        });
     });
+}
+
+// Closing the window, Exit and the termination signals come here: the
+// dialogs end as Cancel, the exchange that runs finishes, then the view's
+// destroy path writes the settings and closes the port.
+void Program::beginEnd() {
+    if (ending_) return;
+    ending_ = true;
+    window_.close();
+    toCore([this] { endOnCore(); });
+}
+
+void Program::endOnCore() {
+    if (core_) {
+        core_->view.destroy();
+        coreEnd_.detach();
+        core_.reset();
+    }
+    // The core's loop runs on until the program goes: what still comes finds
+    // no view and does nothing.
+    const std::lock_guard<std::mutex> lock(endMutex_);
+    ended_ = true;
+    endChanged_.notify_all();
+}
+
+void Program::runOnCore(const std::function<void(ViewContext&)>& f) {
+    auto done = std::make_shared<bool>(false);
+    QEventLoop loop;
+    auto* loopPointer = &loop;
+    toCore([this, &f, done, loopPointer] {
+        if (core_) f(core_->view.context());
+        windowBox_.post([done, loopPointer] {
+            *done = true;
+            loopPointer->quit();
+        });
+    });
+    while (!*done) loop.exec();
 }
 
 }  // namespace rfv

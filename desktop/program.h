@@ -1,18 +1,24 @@
 #pragma once
-// The whole program around one main view: the serial port, the Qt seams, the
-// settings file, the main frame. main() and the end-to-end tests build it.
+// The whole program around one main view: the core (view, serial port,
+// timers, settings file) on a thread of its own, the main frame on the
+// window's thread, and the bridge between them. main(), the end-to-end tests
+// and the benchmarks build it.
+#include <QThread>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 
-#include "app/rfv520_view.h"
-#include "app/settings_file_store.h"
+#include "desktop/mailbox.h"
 #include "desktop/main_frame.h"
-#include "desktop/qt_seams.h"
-#include "desktop/view_events_adapter.h"
-#include "link/clock.h"
-#include "link/posix_serial_port.h"
+#include "desktop/thread_bridge.h"
 
 namespace rfv {
+
+struct ViewContext;
 
 struct ProgramOptions {
     std::string programFolder;  // holds RFV520.ini
@@ -23,32 +29,59 @@ struct ProgramOptions {
 class Program {
 public:
     explicit Program(const ProgramOptions& options);
+    // Ends the core as closing the window does, and waits for it.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the window; the start-up exchange runs once it is painted.
+    // Shows the window and starts the first update on the core.
     void start();
-    // True once the start-up exchange has returned.
+    // True once the first update has returned and the window shows its result.
     bool started() const { return started_; }
+    // Runs on the window's thread once started() is true.
+    void setStartedHandler(std::function<void()> h) { onStarted_ = std::move(h); }
 
     CMainFrame& frame() { return *frame_; }
-    CRFV520View& view() { return *view_; }
-    ViewContext& context() { return view_->context(); }
+    WindowEnd& window() { return window_; }
+
+    // Runs f with the view's context on the core's thread, after the events
+    // queued before it, and returns its result; the window keeps living
+    // meanwhile. Once the core has ended f is not run and the result is a
+    // default value. For tests and benchmarks: the window never needs it.
+    template <class F>
+    auto onCore(F f) {
+        using R = std::invoke_result_t<F&, ViewContext&>;
+        if constexpr (std::is_void_v<R>) {
+            runOnCore([&f](ViewContext& c) { f(c); });
+        } else {
+            std::optional<R> r;
+            runOnCore([&f, &r](ViewContext& c) { r = f(c); });
+            return r ? std::move(*r) : R{};
+        }
+    }
 
 private:
-    PosixSerialPort port_;
-    SteadyClock clock_;
-    QtDialogs dialogs_;
-    QtBusyCursor busyCursor_;
-    QtMainWindow mainWindow_;
-    SettingsFileStore settingsStore_;
-    std::unique_ptr<QtTimers> timers_;
-    std::unique_ptr<CRFV520View> view_;
-    std::unique_ptr<ViewEventsAdapter> events_;
+    struct Core;
+    void runOnCore(const std::function<void(ViewContext&)>& f);
+    // Queues an event on the core behind the window's own.
+    void toCore(std::function<void()> event);
+    void beginEnd();
+    void endOnCore();
+
+    ProgramOptions options_;
+    Mailbox windowBox_;
+    Mailbox coreBox_;  // moved to the core's thread
+    QThread thread_;
+    WindowEnd window_;
+    CoreEnd coreEnd_;
+    std::unique_ptr<Core> core_;  // made, used and destroyed on the core's thread
     std::unique_ptr<CMainFrame> frame_;
-    bool alive_ = false;
     bool started_ = false;
+    bool ending_ = false;
+    std::function<void()> onStarted_;
+    std::mutex endMutex_;
+    std::condition_variable endChanged_;
+    bool ended_ = false;
 };
 
 }  // namespace rfv

@@ -6,8 +6,6 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "desktop/wait_window_dialog.h"
-
 namespace rfv {
 
 namespace {
@@ -46,6 +44,18 @@ QString qtFilter(const FileFilter& filter) {
     return QString("%1 (%2)").arg(description, patterns.simplified());
 }
 
+QtDialogs::QtDialogs(QWidget* parent)
+    : parent_(parent),
+      waitWindows_([this](int key) { waitDriver_.cancel(key); }),
+      waitDriver_(waitWindows_) {
+    waitWindows_.setParent(parent);
+}
+
+void QtDialogs::setParent(QWidget* parent) {
+    parent_ = parent;
+    waitWindows_.setParent(parent);
+}
+
 void QtDialogs::messageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     const QMessageBox::Icon qicon = icon == MessageIcon::Warning ? QMessageBox::Warning
                                     : icon == MessageIcon::Error ? QMessageBox::Critical
@@ -65,22 +75,15 @@ std::optional<std::string> QtDialogs::saveFile(const FileChooserRequest& request
 }
 
 void QtDialogs::runModal(WaitWindow& window) {
-    WaitWindowDialog dialog(window, parent_);
-    dialog.runModal();
+    waitDriver_.runModal(window);
 }
 
 void QtDialogs::showModeless(WaitWindow& window) {
-    closeModeless(window);
-    auto* dialog = new WaitWindowDialog(window, parent_);
-    modeless_[&window] = dialog;
-    dialog->showModeless();
+    waitDriver_.showModeless(window);
 }
 
 void QtDialogs::closeModeless(WaitWindow& window) {
-    auto it = modeless_.find(&window);
-    if (it == modeless_.end()) return;
-    delete it->second.data();  // null when the frame took it down
-    modeless_.erase(it);
+    waitDriver_.closeModeless(window);
 }
 
 QtTimers::QtTimers(std::function<void(int)> onTimeout) : onTimeout_(std::move(onTimeout)) {}

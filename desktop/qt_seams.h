@@ -1,7 +1,6 @@
 #pragma once
 // Qt implementations of the view's seams: message boxes and file choosers,
 // numbered timers, the main window's placement and the busy cursor.
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -9,6 +8,8 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/timers.h"
+#include "desktop/wait_window_dialog.h"
+#include "desktop/wait_window_driver.h"
 
 class QMainWindow;
 class QTimer;
@@ -16,10 +17,14 @@ class QWidget;
 
 namespace rfv {
 
+// Every dialog as a plain function of its rules object, on the window's
+// thread. The program's core reaches these through the thread bridge, which
+// hands each a copy of the rules; alone on one thread (tests) it also runs the
+// wait window's rules itself.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
+    explicit QtDialogs(QWidget* parent = nullptr);
+    void setParent(QWidget* parent);
     void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     std::optional<std::string> openFile(const FileChooserRequest& request) override;
     std::optional<std::string> saveFile(const FileChooserRequest& request) override;
@@ -28,10 +33,12 @@ public:
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
 
+    WaitWindowDialogs& waitWindows() { return waitWindows_; }
+
 private:
     QPointer<QWidget> parent_;
-    // The progress windows on screen; the frame may have taken them down first.
-    std::map<WaitWindow*, QPointer<QDialog>> modeless_;
+    WaitWindowDialogs waitWindows_;
+    WaitWindowDriver waitDriver_;
 };
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".

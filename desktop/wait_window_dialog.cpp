@@ -1,9 +1,9 @@
 #include "desktop/wait_window_dialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rfv {
@@ -16,8 +16,8 @@ QString latin(const std::string& s) {
 }
 }  // namespace
 
-WaitWindowDialog::WaitWindowDialog(WaitWindow& window, QWidget* parent)
-    : QDialog(parent), window_(window) {
+WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent)
+    : QDialog(parent) {
     setFont(QFont("Times New Roman", 11));
     // 160 x 60 dialog units at this font.
     setFixedSize(300, 130);
@@ -32,66 +32,63 @@ WaitWindowDialog::WaitWindowDialog(WaitWindow& window, QWidget* parent)
     layout->addWidget(message_, 1);
     layout->addWidget(progress_);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
-    message_->hide();
-    progress_->hide();
-    cancel_->hide();
-    timer_ = new QTimer(this);
-    connect(timer_, &QTimer::timeout, this, &WaitWindowDialog::onTick);
     connect(cancel_, &QPushButton::clicked, this, &WaitWindowDialog::reject);
-    // A blocking wait follows some changes: paint them first.
-    window_.setChangedHandler([this] {
-        reflect();
-        repaint();
-    });
+    reflect(state);
 }
 
-WaitWindowDialog::~WaitWindowDialog() {
-    window_.setChangedHandler({});
+void WaitWindowDialog::reflect(const WaitWindowState& state) {
+    state_ = state;
+    setWindowTitle(state.caption.empty() ? QString("RFV520") : latin(state.caption));
+    message_->setText(latin(state.message));
+    message_->setAccessibleName(message_->text());
+    cancel_->setVisible(state.autoTune && state.cancelVisible);
+    progress_->setVisible(state.progressVisible);
+    progress_->setRange(state.minimum, state.maximum);
+    progress_->setValue(state.position);
 }
 
-void WaitWindowDialog::reflect() {
-    const bool autoTune = window_.form() == WaitWindow::Form::AutoTune;
-    setWindowTitle(window_.caption().empty() ? QString("RFV520") : latin(window_.caption()));
-    message_->setText(latin(window_.message()));
-    message_->setVisible(true);
-    cancel_->setVisible(autoTune && window_.cancelVisible());
-    progress_->setVisible(window_.progressVisible());
-    progress_->setRange(window_.progressMinimum(), window_.progressMaximum());
-    progress_->setValue(window_.progressPosition());
-}
-
-void WaitWindowDialog::runModal() {
-    window_.open();
-    if (window_.form() != WaitWindow::Form::AutoTune) return;
-    reflect();
-    timer_->start(WaitWindow::kTickMs);
-    exec();
-    timer_->stop();
-}
-
-void WaitWindowDialog::showModeless() {
-    window_.open();
-    reflect();
-    setModal(false);
-    show();
-    repaint();
-}
-
-void WaitWindowDialog::onTick() {
-    window_.tick();
-    reflect();
-    if (window_.result() != WaitWindow::Result::Open) {
-        timer_->stop();
-        accept();
-    }
+void WaitWindowDialog::finish() {
+    finishing_ = true;
+    QDialog::accept();
 }
 
 void WaitWindowDialog::reject() {
-    if (window_.form() == WaitWindow::Form::AutoTune &&
-        window_.result() == WaitWindow::Result::Open)
-        window_.cancel();
-    timer_->stop();
+    if (!finishing_ && state_.autoTune) emit cancelled();
     QDialog::reject();
+}
+
+WaitWindowDialogs::~WaitWindowDialogs() {
+    for (auto& [key, d] : dialogs_) delete d.data();
+}
+
+void WaitWindowDialogs::show(int key, const WaitWindowState& state, bool modal) {
+    close(key);
+    auto* d = new WaitWindowDialog(state, parent_);
+    dialogs_[key] = d;
+    QObject::connect(d, &WaitWindowDialog::cancelled, d, [this, key] {
+        if (onCancel_) onCancel_(key);
+    });
+    d->setModal(modal);
+    d->show();
+}
+
+void WaitWindowDialogs::update(int key, const WaitWindowState& state) {
+    if (WaitWindowDialog* d = dialog(key)) d->reflect(state);
+}
+
+void WaitWindowDialogs::close(int key) {
+    auto it = dialogs_.find(key);
+    if (it == dialogs_.end()) return;
+    if (WaitWindowDialog* d = it->second.data()) {  // null when the frame took it down
+        d->finish();
+        d->deleteLater();
+    }
+    dialogs_.erase(it);
+}
+
+WaitWindowDialog* WaitWindowDialogs::dialog(int key) const {
+    auto it = dialogs_.find(key);
+    return it == dialogs_.end() ? nullptr : it->second.data();
 }
 
 }  // namespace rfv

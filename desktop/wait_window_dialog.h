@@ -1,45 +1,75 @@
 #pragma once
-// The wait window on screen: it shows what the WaitWindow holds and drives
-// its 500 ms tick while the auto-tune form runs.
+// The wait window on screen. It shows the state it is given and reports the
+// user's Cancel; the rules (the ticks, the result) run wherever the window's
+// owner runs them (wait_window_driver.h).
 #include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <map>
 
 #include "link/wait_window.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 namespace rfv {
 
 class WaitWindowDialog final : public QDialog {
     Q_OBJECT
 public:
-    WaitWindowDialog(WaitWindow& window, QWidget* parent);
-    ~WaitWindowDialog() override;
+    WaitWindowDialog(const WaitWindowState& state, QWidget* parent);
 
-    // Opens the window and, in the auto-tune form, runs it until it ends.
-    void runModal();
-    // Shows the progress form without blocking; its owner updates and closes it.
-    void showModeless();
-    // Copies caption, message and progress from the window.
-    void reflect();
+    void reflect(const WaitWindowState& state);
+    // Closes it as its owner does, without a Cancel.
+    void finish();
 
     QLabel* messageLabel() const { return message_; }
     QProgressBar* progressBar() const { return progress_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+signals:
+    // Cancel, Escape or the close box in the auto-tune form.
+    void cancelled();
+
 protected:
-    void reject() override;  // Escape and the window's close box cancel too
+    void reject() override;
 
 private:
-    void onTick();
-
-    WaitWindow& window_;
+    WaitWindowState state_;
     QLabel* message_;
     QProgressBar* progress_;
     QPushButton* cancel_;
-    QTimer* timer_;
+    bool finishing_ = false;
+};
+
+// Shows, by key, the wait windows that run their rules on some thread.
+class WaitWindowDisplay {
+public:
+    virtual ~WaitWindowDisplay() = default;
+    // modal: the auto-tune form, which blocks the main window until it closes.
+    virtual void show(int key, const WaitWindowState& state, bool modal) = 0;
+    virtual void update(int key, const WaitWindowState& state) = 0;
+    virtual void close(int key) = 0;
+};
+
+// The dialogs on the window's thread.
+class WaitWindowDialogs final : public WaitWindowDisplay {
+public:
+    // onCancel(key) runs when the user cancels a window.
+    explicit WaitWindowDialogs(std::function<void(int key)> onCancel)
+        : onCancel_(std::move(onCancel)) {}
+    ~WaitWindowDialogs() override;
+    void setParent(QWidget* parent) { parent_ = parent; }
+    void show(int key, const WaitWindowState& state, bool modal) override;
+    void update(int key, const WaitWindowState& state) override;
+    void close(int key) override;
+    WaitWindowDialog* dialog(int key) const;
+
+private:
+    QWidget* parent_ = nullptr;
+    std::function<void(int)> onCancel_;
+    std::map<int, QPointer<WaitWindowDialog>> dialogs_;
 };
 
 }  // namespace rfv

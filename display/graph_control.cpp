@@ -103,6 +103,22 @@ void GraphControl::setBackgroundColour(Colour c) {
     notify(Change::Background, 0);
 }
 
+void GraphControl::replacePlot(int n, const Plot& p) {
+    if (!validPlot(n) || plots_[n] == p) return;
+    plots_[n] = p;
+    notify(Change::Plot, n);
+}
+void GraphControl::replaceAxis(int a, const AxisState& s) {
+    if (!validAxis(a) || axes_[a] == s) return;
+    axes_[a] = s;
+    notify(Change::Axis, a);
+}
+void GraphControl::replaceCursor(int n, const Cursor& c) {
+    if (!validCursor(n) || cursors_[n] == c) return;
+    cursors_[n] = c;
+    notify(Change::Cursor, n);
+}
+
 double GraphControl::levelAt(double x) const {
     const auto& y = plots_[1].y;
     if (y.empty() || std::isnan(x)) return 0;

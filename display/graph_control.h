@@ -21,18 +21,21 @@ public:
         bool enabled = true;
         bool hasColour = false;
         Colour colour = 0;
+        bool operator==(const Plot&) const = default;
     };
     struct AxisState {
         double minimum = 0;
         double maximum = 1000;
         double majorInterval = 100;
         Colour gridColour = 0x008080;
+        bool operator==(const AxisState&) const = default;
     };
     struct Cursor {
         double x = 0;
         bool visible = false;
         bool enabled = true;
         Colour colour = 0x00FFFF;
+        bool operator==(const Cursor&) const = default;
     };
 
     enum class Change { Plot, Axis, Cursor, Background };
@@ -71,6 +74,12 @@ public:
 
     void setBackgroundColour(Colour c);
     Colour backgroundColour() const { return background_; }
+
+    // Whole parts, as a copy of another graph kept in step takes them: one
+    // notification each, none when nothing differs.
+    void replacePlot(int plot, const Plot& p);
+    void replaceAxis(int axis, const AxisState& a);
+    void replaceCursor(int cursor, const Cursor& c);
 
     // The user dragged a cursor: it moves along plot 1 and raises the event.
     void userDragCursor(int cursor, double x, bool tracking);

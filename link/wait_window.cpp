@@ -20,6 +20,11 @@ void WaitWindow::open() {
     }
 }
 
+WaitWindowState WaitWindow::state() const {
+    return {form_ == Form::AutoTune, caption_, message_, cancelVisible(),
+            progressVisible(),       minimum_, maximum_, position_};
+}
+
 void WaitWindow::setMessage(std::string text) {
     message_ = std::move(text);
     if (changed_) changed_();

@@ -9,6 +9,17 @@
 
 namespace rfv {
 
+// What a wait window shows, as a value a window can keep.
+struct WaitWindowState {
+    bool autoTune = true;  // the auto-tune form; otherwise the progress form
+    std::string caption;
+    std::string message;
+    bool cancelVisible = true;
+    bool progressVisible = false;
+    int minimum = 0, maximum = 100, position = 0;
+    bool operator==(const WaitWindowState&) const = default;
+};
+
 class WaitWindow {
 public:
     enum class Form { AutoTune, Progress };
@@ -40,6 +51,7 @@ public:
     int progressMinimum() const { return minimum_; }
     int progressMaximum() const { return maximum_; }
     int progressPosition() const { return position_; }
+    WaitWindowState state() const;
 
     // Called whenever the message, caption or progress changes, so the window
     // can repaint before a blocking wait.

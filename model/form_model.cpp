@@ -7,8 +7,7 @@ namespace rfv {
 
 namespace {
 bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -43,6 +42,7 @@ void FormModel::setText(int id, std::string_view text) {
     if (auto* c = get(id); c && c->text != text) {
         c->text = std::string(text);
         notify(id, ControlChange::Text);
+        renameAfter(id);
     }
 }
 std::string FormModel::text(int id) const {
@@ -176,18 +176,88 @@ int FormModel::selected(int id) const {
     return c ? c->selected : -1;
 }
 
+void FormModel::nameAfter(int id, int caption, std::string_view prefix, std::string_view suffix) {
+    if (!get(id) || !get(caption)) return;
+    for (auto [it, end] = nameRules_.equal_range(caption); it != end; ++it)
+        if (it->second.id == id) {
+            nameRules_.erase(it);
+            break;
+        }
+    nameRules_.insert({caption, {id, std::string(prefix), std::string(suffix)}});
+    renameAfter(caption);
+}
+
+void FormModel::renameAfter(int caption) {
+    const ControlState* source = find(caption);
+    if (!source) return;
+    for (auto [it, end] = nameRules_.equal_range(caption); it != end; ++it) {
+        const NameRule& rule = it->second;
+        ControlState* c = get(rule.id);
+        std::string name = rule.prefix + source->text + rule.suffix;
+        if (c && c->accessibleName != name) {
+            c->accessibleName = std::move(name);
+            notify(rule.id, ControlChange::Name);
+        }
+    }
+}
+
+void FormModel::setAccessibleDescription(int id, std::string_view text) {
+    if (auto* c = get(id); c && c->accessibleDescription != text) {
+        c->accessibleDescription = std::string(text);
+        notify(id, ControlChange::Name);
+    }
+}
+
+void FormModel::replace(const ControlState& state) {
+    ControlState* c = get(state.id);
+    if (!c) return;
+    const ControlState old = std::move(*c);
+    *c = state;
+    // Items before the selection, so a list selects among its new items.
+    if (old.items != state.items) notify(state.id, ControlChange::Items);
+    if (old.text != state.text) notify(state.id, ControlChange::Text);
+    if (old.selected != state.selected) notify(state.id, ControlChange::Selection);
+    if (old.checked != state.checked) notify(state.id, ControlChange::Checked);
+    if (old.minimum != state.minimum || old.maximum != state.maximum ||
+        old.position != state.position)
+        notify(state.id, ControlChange::Range);
+    if (old.hasTextColour != state.hasTextColour || old.textColour != state.textColour)
+        notify(state.id, ControlChange::Colour);
+    if (old.enabled != state.enabled) notify(state.id, ControlChange::Enabled);
+    if (old.rect != state.rect) notify(state.id, ControlChange::Rect);
+    if (old.visible != state.visible) notify(state.id, ControlChange::Visible);
+    if (old.accessibleName != state.accessibleName ||
+        old.accessibleDescription != state.accessibleDescription)
+        notify(state.id, ControlChange::Name);
+}
+
+void FormModel::userWrote(int id, ControlChange what) {
+    if (userListener_) userListener_(id, what);
+}
+
 void FormModel::userText(int id, std::string_view text) {
-    if (auto* c = get(id)) c->text = std::string(text);
+    if (auto* c = get(id)) {
+        c->text = std::string(text);
+        userWrote(id, ControlChange::Text);
+    }
 }
 void FormModel::userSelect(int id, int pos) {
-    if (auto* c = get(id))
+    if (auto* c = get(id)) {
         c->selected = pos >= 0 && pos < static_cast<int>(c->items.size()) ? pos : -1;
+        userWrote(id, ControlChange::Selection);
+    }
 }
 void FormModel::userChecked(int id, int state) {
-    if (auto* c = get(id)) c->checked = state;
+    if (auto* c = get(id)) {
+        c->checked = state;
+        userWrote(id, ControlChange::Checked);
+    }
 }
 void FormModel::userPosition(int id, int pos) {
-    if (auto* c = get(id)) c->position = std::clamp(pos, c->minimum, c->maximum);
+    if (auto* c = get(id)) {
+        c->position = std::clamp(pos, c->minimum, c->maximum);
+        userWrote(id, ControlChange::Range);
+    }
 }
 
 }  // namespace rfv

@@ -13,16 +13,16 @@
 namespace rfv {
 
 enum class ControlKind {
-    Edit,          // entry edit, committed with Enter
+    Edit,  // entry edit, committed with Enter
     ReadOnlyEdit,
-    List,          // drop-down list
+    List,  // drop-down list
     CheckBox,
     Radio,
     Button,
     StaticText,
     GroupBox,
     Frame,
-    ScrollBar,     // horizontal or vertical by its placement
+    ScrollBar,  // horizontal or vertical by its placement
     UpDown,
     Progress,
     Graph,
@@ -38,6 +38,7 @@ struct ControlState {
     ControlKind kind = ControlKind::StaticText;
     std::string text;
     std::string accessibleName;
+    std::string accessibleDescription;
     bool enabled = true;
     bool visible = true;
     int checked = 0;
@@ -48,10 +49,22 @@ struct ControlState {
     Rect rect;
     int minimum = 0, maximum = 100, position = 0;  // scroll bar, up-down, progress
     bool vertical = false;
+    bool operator==(const ControlState&) const = default;
 };
 
 // What changed, so a reflecting widget updates only that.
-enum class ControlChange { Text, Enabled, Visible, Checked, Items, Selection, Colour, Rect, Range };
+enum class ControlChange {
+    Text,
+    Enabled,
+    Visible,
+    Checked,
+    Items,
+    Selection,
+    Colour,
+    Rect,
+    Range,
+    Name,  // accessible name or description
+};
 
 class FormModel {
 public:
@@ -64,6 +77,8 @@ public:
     const std::map<int, ControlState>& controls() const { return controls_; }
 
     void setListener(Listener l) { listener_ = std::move(l); }
+    // Told of every user write (the user* calls below), after it is recorded.
+    void setUserListener(Listener l) { userListener_ = std::move(l); }
 
     // Every accessor tolerates an unknown id (no effect, neutral result).
     void setText(int id, std::string_view text);
@@ -93,6 +108,15 @@ public:
     void select(int id, int pos);  // -1 selects nothing; out of range selects nothing
     int selected(int id) const;
 
+    // From now on the accessible name of `id` is the text of `caption` between
+    // prefix and suffix, whenever that text changes (caption may be id itself).
+    void nameAfter(int id, int caption, std::string_view prefix = {}, std::string_view suffix = {});
+    void setAccessibleDescription(int id, std::string_view text);
+
+    // Takes a control's whole state, as a copy of another model kept in step
+    // does; every aspect that differs is notified. An unknown id is ignored.
+    void replace(const ControlState& state);
+
     // A user action recorded in the model before its handler runs; it does not
     // notify the listener (the widget already shows it).
     void userText(int id, std::string_view text);
@@ -103,8 +127,17 @@ public:
 private:
     ControlState* get(int id);
     void notify(int id, ControlChange what);
+    void userWrote(int id, ControlChange what);
+    void renameAfter(int caption);
+
+    struct NameRule {
+        int id;
+        std::string prefix, suffix;
+    };
     std::map<int, ControlState> controls_;
+    std::multimap<int, NameRule> nameRules_;  // by caption
     Listener listener_;
+    Listener userListener_;
 };
 
 }  // namespace rfv

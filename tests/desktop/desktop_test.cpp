@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
@@ -34,6 +36,7 @@
 #include "desktop/wait_window_dialog.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
+#include "model/control_ids.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
@@ -177,9 +180,9 @@ TEST_F(Desktop, FormShowsTheResourceCaptions) {
         {ActiveTraceCaption, "Active Trace", "Active Trace"},
         {XZoomCaption, "X", "X zoom"},
         {YZoomCaption, "Y", "Y zoom"},
-        {Marker1LevelCaption, "Level(dBm)", "Marker 1 Level"},
+        {Marker1LevelCaption, "Level(dBm)", "Marker 1 Level(dBm)"},
         {Marker1FrequencyCaption, "Frequency(Hz)", "Marker 1 Frequency(Hz)"},
-        {Marker2LevelCaption, "Level(dBm)", "Marker 2 Level"},
+        {Marker2LevelCaption, "Level(dBm)", "Marker 2 Level(dBm)"},
         {Marker2FrequencyCaption, "Frequency(Hz)", "Marker 2 Frequency(Hz)"},
         {ZoneCenterCaption, "Center", "Zone Center"},
         {ZoneWidthCaption, "Width", "Zone Width"},
@@ -191,9 +194,9 @@ TEST_F(Desktop, FormShowsTheResourceCaptions) {
         {XdbCaption, "XdB", "XdB Down"},
         {ResultCaption, "Result", "Result"},
         {ResultEdit, "", "Result"},
-        {LeftEdgeLabel, "min freq", "Left edge frequency"},
-        {RightEdgeLabel, "max freq", "Right edge frequency"},
-        {FunctionNameLabel, "Meas OFF", "Measuring function"},
+        {LeftEdgeLabel, "min freq", "min freq"},
+        {RightEdgeLabel, "max freq", "max freq"},
+        {FunctionNameLabel, "Meas OFF", "Meas OFF"},
         {FrequencyGroup, "Frequency", "Frequency"},
         {LevelGroup, "Level", "Level"},
         {SweepGroup, "Sweep", "Sweep"},
@@ -218,6 +221,71 @@ TEST_F(Desktop, FormShowsTheResourceCaptions) {
         EXPECT_EQ(shownText(w), c.text) << c.id;
         EXPECT_EQ(w->accessibleName(), c.accessibleName) << c.id;
     }
+}
+
+// Units, measuring functions and values change the captions; the screen
+// reader hears each control by what its caption reads now.
+TEST_F(Desktop, AccessibleNamesFollowTheCaptionsTheProgramSets) {
+    form.setText(ReferenceCaption, "Reference(dBuV)");
+    form.setText(Marker1LevelCaption, "Level(dBuV)");
+    form.setText(BandCenterCaption, "Adj Ch Offset");
+    form.setText(LeftEdgeLabel, "990.00M");
+    form.setText(FunctionNameLabel, "Channel Power");
+    const std::pair<int, const char*> names[] = {
+        {ReferenceCaption, "Reference(dBuV)"},
+        {ReferenceEdit, "Reference(dBuV)"},
+        {Marker1LevelCaption, "Marker 1 Level(dBuV)"},
+        {Marker1LevelEdit, "Marker 1 Level(dBuV)"},
+        {BandCenterEdit, "Adj Ch Offset"},
+        {LeftEdgeLabel, "990.00M"},
+        {FunctionNameLabel, "Channel Power"},
+        {HoldRunCheck, "Hold/Run"},  // a name of its own stays
+    };
+    for (const auto& [id, name] : names)
+        EXPECT_EQ(frame->form()->widgetFor(id)->accessibleName(), name) << id;
+    EXPECT_EQ(frame->form()->widgetFor(LeftEdgeLabel)->accessibleDescription(),
+              "Left edge frequency");
+}
+
+TEST_F(Desktop, RadioButtonsAreRadiosOfTheirOwnGroup) {
+    for (int id : {Marker1Radio, Marker2Radio, PeakNormalRadio, PeakZoneRadio}) {
+        auto* r = widget<QRadioButton>(id);
+        ASSERT_NE(r, nullptr) << id;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r);
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_EQ(a->role(), QAccessible::RadioButton) << id;
+        ASSERT_NE(r->group(), nullptr) << id;
+        QList<QAbstractButton*> expected;
+        for (int other : radioGroup(id)) expected << widget<QRadioButton>(other);
+        EXPECT_EQ(r->group()->buttons(), expected) << id;
+    }
+    // The form may clear a whole group, which a plain exclusive group refuses.
+    form.setChecked(Marker1Radio, 1);
+    form.setChecked(Marker1Radio, 0);
+    EXPECT_FALSE(widget<QRadioButton>(Marker1Radio)->isChecked());
+    EXPECT_FALSE(widget<QRadioButton>(Marker2Radio)->isChecked());
+}
+
+// What a screen reader or keyboard user invokes does what a click does.
+TEST_F(Desktop, AccessibleToggleActsAsAClick) {
+    for (int id : {HoldRunCheck, RbwAutoCheck, Marker2Radio}) form.setEnabled(id, true);
+    form.setChecked(Marker1Radio, 1);
+    for (int id : {HoldRunCheck, RbwAutoCheck, Marker2Radio}) {
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(frame->form()->widgetFor(id));
+        ASSERT_TRUE(a && a->actionInterface()) << id;
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()))
+            << id;
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(form.checked(id), 1) << id;
+    }
+    EXPECT_EQ(form.checked(Marker1Radio), 0);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"click 1206", "click 1119", "click 1123"}));
+    // Program changes stay silent.
+    form.setChecked(HoldRunCheck, 0);
+    form.setChecked(Marker1Radio, 1);
+    EXPECT_EQ(events.log.size(), 3u);
 }
 
 QStringList itemsOf(QComboBox* b) {
@@ -692,7 +760,6 @@ TEST_F(Desktop, TerminationSignalClosesTheWindowThroughItsClosePath) {
     QTRY_COMPARE_WITH_TIMEOUT(closes, 1, 2000);
     EXPECT_FALSE(frame->isVisible());
 }
-
 
 // The wait window on screen: the progress form stays up without blocking and
 // follows its owner; the auto-tune form blocks until Cancel.

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
+#include "model/control_ids.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/sim_process.h"
 
@@ -82,19 +82,18 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     Program program({folder, sim->link(), -1});
     program.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
-    ViewContext& ctx = program.context();
-    EXPECT_EQ(ctx.form.text(CenterEdit), "1.0000G");
-    ASSERT_TRUE(ctx.link.isOpen());
+    EXPECT_EQ(program.window().form().text(CenterEdit), "1.0000G");
+    ASSERT_TRUE(program.onCore([](ViewContext& c) { return c.link.isOpen(); }));
 
     QWidget* holdRun = program.frame().form()->widgetFor(HoldRunCheck);
     ASSERT_NE(holdRun, nullptr);
     ASSERT_TRUE(holdRun->isEnabled());
     QTest::mouseClick(holdRun, Qt::LeftButton);
-    ASSERT_EQ(ctx.linkState.running, 1);
+    ASSERT_EQ(program.onCore([](ViewContext& c) { return c.linkState.running; }), 1);
 
     // Several sweeps of the simulated instrument.
     QTest::qWait(4000);
-    EXPECT_FALSE(ctx.graph.plot(1).y.empty());
+    EXPECT_FALSE(program.window().graph().plot(1).y.empty());
     program.frame().close();
 
     // From Run on, again and again: SRSCURR, MEASRES, CAPT, then the polls
@@ -171,12 +170,15 @@ TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
             Program program({folder, sim->link(), -1});
             program.start();
             ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 30000));
-            if (program.context().linkState.running != 1)
+            auto running = [&] {
+                return program.onCore([](ViewContext& c) { return c.linkState.running; });
+            };
+            if (running() != 1)
                 QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
             QTest::qWait(5000);
             // Hold still answers, over a line that no longer does.
             QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
-            EXPECT_EQ(program.context().linkState.running, 0);
+            EXPECT_EQ(running(), 0);
             program.frame().close();
         }
         EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);

@@ -1,0 +1,77 @@
+// The form model's own rules: names that follow captions, a copy kept in
+// step by whole states, and user writes told apart from program changes.
+#include "model/form_model.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace rfv {
+namespace {
+
+using Changes = std::vector<std::pair<int, ControlChange>>;
+
+TEST(FormModel, AccessibleNamesFollowTheirCaption) {
+    FormModel form;
+    form.add(1, ControlKind::StaticText, "Level(dBm)");
+    form.add(2, ControlKind::ReadOnlyEdit, "", "Marker 1 Level");
+    form.add(3, ControlKind::StaticText, "XdB");
+    form.nameAfter(2, 1, "Marker 1 ");
+    form.nameAfter(3, 3, "", " Down");
+    EXPECT_EQ(form.find(2)->accessibleName, "Marker 1 Level(dBm)");
+    EXPECT_EQ(form.find(3)->accessibleName, "XdB Down");
+
+    Changes changes;
+    form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
+    form.setText(1, "Level(dBuV)");
+    EXPECT_EQ(form.find(2)->accessibleName, "Marker 1 Level(dBuV)");
+    EXPECT_EQ(changes, (Changes{{1, ControlChange::Text}, {2, ControlChange::Name}}));
+    // A rule given again replaces the old one.
+    form.nameAfter(2, 1, "Marker 2 ");
+    form.setText(1, "Level(V)");
+    EXPECT_EQ(form.find(2)->accessibleName, "Marker 2 Level(V)");
+}
+
+TEST(FormModel, ReplaceNotifiesWhatDiffersOnly) {
+    FormModel form;
+    form.add(7, ControlKind::List);
+    form.addItem(7, "a");
+    ControlState next = *form.find(7);
+    next.items = {"a", "b"};
+    next.selected = 1;
+    next.enabled = false;
+    Changes changes;
+    form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
+    form.replace(next);
+    EXPECT_EQ(changes, (Changes{{7, ControlChange::Items},
+                                {7, ControlChange::Selection},
+                                {7, ControlChange::Enabled}}));
+    EXPECT_EQ(*form.find(7), next);
+    changes.clear();
+    form.replace(next);
+    ControlState unknown;
+    unknown.id = 99;
+    form.replace(unknown);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(form.has(99));
+}
+
+TEST(FormModel, UserWritesReachOnlyTheUserListener) {
+    FormModel form;
+    form.add(1, ControlKind::Edit);
+    form.add(2, ControlKind::ScrollBar);
+    form.setRange(2, 0, 10);
+    Changes program, user;
+    form.setListener([&](int id, ControlChange what) { program.push_back({id, what}); });
+    form.setUserListener([&](int id, ControlChange what) { user.push_back({id, what}); });
+    form.userText(1, "5G");
+    form.userPosition(2, 40);
+    form.userChecked(3, 1);  // no such control
+    EXPECT_TRUE(program.empty());
+    EXPECT_EQ(user, (Changes{{1, ControlChange::Text}, {2, ControlChange::Range}}));
+    EXPECT_EQ(form.position(2), 10);
+}
+
+}  // namespace
+}  // namespace rfv
