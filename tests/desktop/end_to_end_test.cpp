@@ -1,81 +1,22 @@
 // The whole program against kva-sim on a pseudo-terminal: the start-up
 // exchange fills the form, Run keeps the sweep handshake going, and a
 // terminated process still writes its settings.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
 #include "model/control_ids.h"
-#include "tests/desktop/test_app.h"
-#include "tests/support/sim_process.h"
+#include "tests/desktop/e2e_support.h"
 
 namespace rfv {
 namespace {
 
-QApplication& app() {
-    return test::testApp();
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every received line as "< LINE" and every COMP reply as "> COMP", in order.
-std::vector<std::string> exchangeEvents(const std::string& transcript) {
-    std::vector<std::string> events;
-    std::istringstream in(transcript);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto mark = line.find(" < "); mark != std::string::npos)
-            events.push_back("< " + line.substr(mark + 3));
-        else if (line.find(" > COMP") != std::string::npos)
-            events.push_back("> COMP");
-    }
-    return events;
-}
-
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app();
-        char pattern[] = "/tmp/rfv520-e2e.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        transcript = folder + "/transcript.txt";
-    }
-    void startSim(std::vector<std::string> extra = {}) {
-        std::vector<std::string> options = {"--baud", "0", "--transcript", transcript};
-        options.insert(options.end(), extra.begin(), extra.end());
-        std::string why;
-        sim = test::SimProcess::start(options, &why);
-        ASSERT_TRUE(sim) << why;
-    }
-    void TearDown() override {
-        sim.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    std::string folder, transcript;
-    std::unique_ptr<test::SimProcess> sim;
-};
+using namespace test;
 
 TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     ASSERT_NO_FATAL_FAILURE(startSim());
@@ -115,48 +56,15 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
 
 TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     ASSERT_NO_FATAL_FAILURE(startSim());
-    // The program folder is the executable's: run a copy in a folder of its own.
-    std::string copy = folder + "/rfv520";
-    std::filesystem::copy_file(RFV520_PATH, copy);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execl(copy.c_str(), copy.c_str(), "--device", sim->link().c_str(), nullptr);
-        ::_exit(127);
-    }
+    ASSERT_NO_FATAL_FAILURE(runProgram({"--device", sim->link()}, folder));
     // Started once the instrument has been asked for its version.
-    bool asked = QTest::qWaitFor(
-        [&] { return readFile(transcript).find("< VER") != std::string::npos; }, 20000);
+    ASSERT_TRUE(transcriptHas("< VER", 20000));
     QTest::qWait(1500);
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) QTest::qWait(100);
-    ASSERT_TRUE(asked);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(waitForExit(10000), 0);
     std::string ini = readFile(folder + "/RFV520.ini");
     EXPECT_EQ(ini.rfind("Com port : ", 0), 0u) << ini;
 }
-
-// Closes every message box as it comes up and keeps its text.
-class MessageCloser {
-public:
-    MessageCloser() {
-        timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->close();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer timer_;
-};
 
 // A garbled line and a pulled cable: the program keeps running, answers its
 // window, and still writes its settings at the end.
