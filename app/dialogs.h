@@ -1,13 +1,17 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/hard_copy_dialog.h"
 #include "display/marker_conversion.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
+#include "output/picture.h"
+#include "output/print_layout.h"
 
 namespace rfv {
 
@@ -23,6 +27,11 @@ struct FileChooserRequest {
     std::string initialName;
 };
 
+struct PrintJob {
+    std::string documentName;  // UTF-8
+    bool operator==(const PrintJob&) const = default;
+};
+
 class Dialogs : public MessageSink, public WaitWindowHost {
 public:
     // The chosen path, or nothing when the user cancelled.
@@ -31,6 +40,12 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 152, modal: runs the session's timers and shows its picture
+    // until the window closes. The session is open when it comes.
+    virtual void hardCopy(HardCopyDialog& dialog) = 0;
+    // The system's print dialog, then the picture on one page, one copy,
+    // scaled to fit (placeOnPage).
+    virtual PrintOutcome printPicture(const Image24& picture, const PrintJob& job) = 0;
 };
 
 // A shown message, as tests see it.
@@ -101,6 +116,26 @@ public:
         ++progressWindowsClosed;
     }
 
+    // Fires the session's timers as the window would, calling duringHardCopy
+    // before each, until both have stopped; then gives the window the
+    // commands in hardCopyCommands.
+    void hardCopy(HardCopyDialog& dialog) override {
+        ++hardCopiesShown;
+        HardCopySession& s = dialog.session();
+        constexpr int kTickLimit = kReplyBufferSize;  // more than any transfer takes
+        for (int t = 0; t < kTickLimit; ++t) {
+            const bool send = s.timerRunning(HardCopySession::SendTimer);
+            if (!send && !s.timerRunning(HardCopySession::ReceiveTimer)) break;
+            if (duringHardCopy) duringHardCopy(t);
+            s.onTimer(send ? HardCopySession::SendTimer : HardCopySession::ReceiveTimer);
+        }
+        for (int id : hardCopyCommands) dialog.onCommand(id, hardCopyWindow);
+    }
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
+        printed.push_back({picture, job});
+        return printOutcome;
+    }
+
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
@@ -111,6 +146,16 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    int hardCopiesShown = 0;
+    std::function<void(int tick)> duringHardCopy;
+    std::vector<int> hardCopyCommands;
+    RecordingHardCopyWindow hardCopyWindow;
+    struct PrintRequest {
+        Image24 picture;
+        PrintJob job;
+    };
+    std::vector<PrintRequest> printed;
+    PrintOutcome printOutcome = PrintOutcome::Cancelled;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

@@ -7,6 +7,7 @@
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
 #include "app/menu_ids.h"
+#include "app/output_commands.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
@@ -50,7 +51,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       startup_(std::make_unique<StartupSequence>(ctx_, *this)),
       acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
-      userData_(std::make_unique<UserDataCommands>(ctx_, *this)) {
+      userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
+      output_(std::make_unique<OutputCommands>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -77,6 +79,10 @@ void CRFV520View::buildMenuTable() {
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
         {Remote, [this] { acquisition_->onRemoteMenu(); }},
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
+        {HardCopy, [this] { output_->openHardCopy(); }},
+        {CaptureSave, [this] { output_->saveScreenCapture(); }},
+        {CaptureClipboard, [this] { output_->copyScreenCapture(); }},
+        {PrintWindow, [this] { output_->printWindow(); }},
     };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };

@@ -18,6 +18,7 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class OutputCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<OutputCommands> output_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     LastSize laidOut_;
