@@ -117,18 +117,20 @@ public:
     }
 
     // Fires the session's timers as the window would, calling duringHardCopy
-    // before each, until both have stopped; then gives the window the
-    // commands in hardCopyCommands.
+    // before each, until both have stopped or hardCopyCloseAfterTicks have
+    // fired; then gives the window the commands in hardCopyCommands.
     void hardCopy(HardCopyDialog& dialog) override {
         ++hardCopiesShown;
         HardCopySession& s = dialog.session();
         constexpr int kTickLimit = kReplyBufferSize;  // more than any transfer takes
-        for (int t = 0; t < kTickLimit; ++t) {
+        for (int t = 0; t < kTickLimit && t != hardCopyCloseAfterTicks; ++t) {
             const bool send = s.timerRunning(HardCopySession::SendTimer);
             if (!send && !s.timerRunning(HardCopySession::ReceiveTimer)) break;
             if (duringHardCopy) duringHardCopy(t);
             s.onTimer(send ? HardCopySession::SendTimer : HardCopySession::ReceiveTimer);
         }
+        lastHardCopy = s.image();
+        lastHardCopyStrips = s.stripsReceived();
         for (int id : hardCopyCommands) dialog.onCommand(id, hardCopyWindow);
     }
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
@@ -148,6 +150,9 @@ public:
     std::vector<std::optional<bool>> conversionAnswers;
     int hardCopiesShown = 0;
     std::function<void(int tick)> duringHardCopy;
+    int hardCopyCloseAfterTicks = -1;
+    HardCopyImage lastHardCopy;  // the picture when the window closed
+    int lastHardCopyStrips = 0;
     std::vector<int> hardCopyCommands;
     RecordingHardCopyWindow hardCopyWindow;
     struct PrintRequest {
