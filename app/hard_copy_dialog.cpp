@@ -17,7 +17,7 @@ void HardCopyDialog::onCommand(int id, HardCopyWindow& window) {
             window.setClientSize(kDefaultWidth, kDefaultHeight);
             break;
         case HardCopyClose:
-            window.close();
+            window.endDialog();
             break;
         default:
             break;

@@ -26,7 +26,7 @@ public:
     // The client area as shown, at its present logical size.
     virtual std::optional<Image24> renderClientArea() = 0;
     virtual void setClientSize(int width, int height) = 0;
-    virtual void close() = 0;
+    virtual void endDialog() = 0;
 };
 
 class HardCopyDialog {
@@ -56,7 +56,7 @@ public:
         return picture;
     }
     void setClientSize(int width, int height) override { sizes.push_back({width, height}); }
-    void close() override { ++closes; }
+    void endDialog() override { ++closes; }
 
     struct Size {
         int width, height;

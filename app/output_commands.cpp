@@ -70,7 +70,6 @@ void OutputCommands::printWindow() {
                                     MessageIcon::Warning);
             break;
         case PrintOutcome::DocumentFailed:
-        case PrintOutcome::PageFailed:
             ctx_.dialogs.messageBox("Print went wrong.", kPrintError, MessageIcon::Warning);
             break;
         case PrintOutcome::TooSmall:

@@ -23,8 +23,7 @@ enum class PrintOutcome {
     Printed,
     Cancelled,       // the print dialog was closed without printing
     PrinterFailed,   // the chosen printer cannot be drawn on
-    DocumentFailed,  // the document could not be started or finished
-    PageFailed,      // the page could not be started
+    DocumentFailed,  // the document (and its one page) could not be started or finished
     TooSmall,        // the picture would be smaller than a pixel on the page
 };
 

@@ -262,7 +262,6 @@ TEST(Print, TheWholeWindowGoesToTheClipboardAndThePrinterUnmoved) {
         {PrintOutcome::Cancelled, ""},
         {PrintOutcome::PrinterFailed, "The printer can not be used."},
         {PrintOutcome::DocumentFailed, "Print went wrong."},
-        {PrintOutcome::PageFailed, "Print went wrong."},
         {PrintOutcome::TooSmall, "The printable area of the page is too small."},
     };
     for (const Case& c : cases) {
