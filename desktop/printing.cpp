@@ -21,6 +21,8 @@ PrintOutcome printOnPrinter(QPrinter& printer, const QImage& picture, const QStr
     if (!place) return PrintOutcome::TooSmall;
     QPainter painter;
     if (!painter.begin(&printer)) return PrintOutcome::DocumentFailed;
+    // A picture of a window: its lines and text must not blur into JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRect(place->x, place->y, place->width, place->height), picture);
     if (!painter.end()) return PrintOutcome::DocumentFailed;
     return PrintOutcome::Printed;

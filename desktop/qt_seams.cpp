@@ -150,7 +150,8 @@ std::optional<Image24> QtMainWindow::renderWindow() {
 }
 
 void QtMainWindow::copyToClipboard(const Image24& picture) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(toQImage(picture));
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(toQImage(picture));
 }
 
 ScreenSize QtMainWindow::screenSize() const {

@@ -28,8 +28,9 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
-    void hardCopy(HardCopyDialog& dialog) override;  // hard_copy_window.cpp
-    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;  // printing.cpp
+    // In hard_copy_window.cpp and printing.cpp.
+    void hardCopy(HardCopyDialog& dialog) override;
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;
 
 private:
     QPointer<QWidget> parent_;

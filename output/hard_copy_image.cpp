@@ -25,7 +25,8 @@ void HardCopyImage::clear() {
 
 std::span<const std::uint8_t, kScreenRowBytes> HardCopyImage::rowFromTop(int y) const {
     const int stored = kHeight - 1 - std::clamp(y, 0, kHeight - 1);
-    return std::span(bytes_).subspan(L::kPixels + static_cast<std::size_t>(stored) * kScreenRowBytes)
+    return std::span(bytes_)
+        .subspan(L::kPixels + static_cast<std::size_t>(stored) * kScreenRowBytes)
         .first<kScreenRowBytes>();
 }
 

@@ -9,8 +9,7 @@
 
 namespace rfv {
 
-HardCopySession::HardCopySession(SerialLink& link, MessageSink& messages,
-                                 const AppOptions& options)
+HardCopySession::HardCopySession(SerialLink& link, MessageSink& messages, const AppOptions& options)
     : link_(link), messages_(messages), options_(options) {}
 
 void HardCopySession::setTimerHandler(TimerHandler h) {
@@ -88,9 +87,8 @@ void HardCopySession::onReceiveTimer() {
     }
     // Never past the reply buffer, however much the line brings.
     const int room = kReplyCapacity - received_;
-    const int got = room > 0 ? link_.readRaw(link_.replyData() + received_,
-                                             std::min(kReadChunk, room))
-                             : 0;
+    const int got =
+        room > 0 ? link_.readRaw(link_.replyData() + received_, std::min(kReadChunk, room)) : 0;
     received_ += std::max(got, 0);
     const DecodedDump dump = decodeScreenDump(
         std::span<const std::uint8_t>(link_.replyData(), static_cast<std::size_t>(received_)));

@@ -30,8 +30,7 @@ DecodedDump decodeScreenDump(std::span<const std::uint8_t> received) {
             continue;
         }
         const std::size_t data = p + kMarkerBytes;
-        const std::size_t have =
-            std::min<std::size_t>(kStripDataBytes, received.size() - data);
+        const std::size_t have = std::min<std::size_t>(kStripDataBytes, received.size() - data);
         // Strip b's row i is columns 16b to 16b + 15 of screen row i.
         const std::size_t column = static_cast<std::size_t>(out.strips) * 2;
         for (std::size_t k = 0; k < have; ++k) {

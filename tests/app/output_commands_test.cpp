@@ -17,6 +17,7 @@
 #include "app/menu_ids.h"
 #include "model/word_list.h"
 #include "output/picture.h"
+#include "instrument_port.h"
 #include "tests/support/screen_dump_fixture.h"
 #include "view_harness.h"
 
@@ -25,42 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeClock;
+using test::InstrumentPort;
 using test::MemoryStore;
 
 constexpr int kAccumulate = static_cast<int>(ViewTimer::Accumulate);
 constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
-
-// The analyzer's end: answers each line from a table ("OK" otherwise) and
-// keeps what was written.
-class LinePort final : public SerialPort {
-public:
-    bool open(const std::string&, int) override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
-    int read(std::uint8_t* dst, int max) override {
-        if (!open_ || max <= 0) return 0;
-        const int n = std::min(max, static_cast<int>(pending.size()));
-        std::memcpy(dst, pending.data(), static_cast<std::size_t>(n));
-        pending.erase(0, static_cast<std::size_t>(n));
-        return n;
-    }
-    int write(const std::uint8_t* src, int n) override {
-        if (!open_ || n <= 0) return 0;
-        const std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
-        if (onLine) onLine(text);
-        written += text;
-        auto it = answers.find(text);
-        pending += it != answers.end() ? it->second : "OK\r\n";
-        return n;
-    }
-    std::map<std::string, std::string> answers;
-    std::string pending, written;
-    std::function<void(const std::string&)> onLine;
-
-private:
-    bool open_ = false;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,11 +66,11 @@ struct Out {
         ctx.settings.calculation = calculation;
         ctx.linkState.running = 1;
         view.restartAcquisitionTimer();
-        port.written.clear();
+        port.takeWritten();
     }
     std::string file(const std::string& name) const { return folder + "/" + name; }
 
-    LinePort port;
+    InstrumentPort port;
     FakeClock clock;
     RecordingDialogs dialogs;
     ManualTimers timers;
@@ -133,8 +103,7 @@ TEST(HardCopy, TheScreenComesWholeWhileTheAcquisitionTimersWait) {
                          test::patternPixel(x, test::dumpRowOfPictureRow(y));
         EXPECT_EQ(wrong, 0);
         // Pause (a blank line in the plain mode), the dump, resume.
-        EXPECT_EQ(o.port.written,
-                  calculation == CalcOff ? "\r\nPRT\r\nCAPT\r\n" : "PRT\r\n");
+        EXPECT_EQ(o.port.written(), calculation == CalcOff ? "\r\nPRT\r\nCAPT\r\n" : "PRT\r\n");
         EXPECT_TRUE(o.dialogs.messages.empty());
         EXPECT_FALSE(o.ctx.linkState.lineBusy);
         EXPECT_TRUE(o.timers.isRunning(timer)) << "acquisition goes on afterwards";
@@ -147,11 +116,11 @@ TEST(HardCopy, ClosingMidTransferEmptiesTheLineBeforeCaptureResumes) {
     o.dialogs.hardCopyCloseAfterTicks = 30;
     std::string pendingAtCapt = "not written";
     o.port.onLine = [&](const std::string& line) {
-        if (line == "CAPT\r\n") pendingAtCapt = o.port.pending;
+        if (line == "CAPT\r\n") pendingAtCapt = o.port.pending();
     };
     o.view.onMenu(HardCopy);
     EXPECT_EQ(pendingAtCapt, "");
-    EXPECT_EQ(o.port.written, "\r\nPRT\r\nCAPT\r\n");
+    EXPECT_EQ(o.port.written(), "\r\nPRT\r\nCAPT\r\n");
 }
 
 TEST(HardCopy, SaveDefaultAndCloseFromThePopupMenu) {
@@ -201,9 +170,10 @@ TEST(BmpSave, CancelAndFailureOfBothSaves) {
         o.dialogs.saveAnswers = {o.file("folder"), o.file("missing/x.bmp")};
         save();
         save();
-        EXPECT_EQ(o.dialogs.messages,
-                  (std::vector<ShownMessage>{{"Save went wrong.", "Write error", MessageIcon::Warning},
-                                             {"Save went wrong.", "Write error", MessageIcon::Warning}}));
+        EXPECT_EQ(
+            o.dialogs.messages,
+            (std::vector<ShownMessage>{{"Save went wrong.", "Write error", MessageIcon::Warning},
+                                       {"Save went wrong.", "Write error", MessageIcon::Warning}}));
         EXPECT_TRUE(fs::is_directory(o.file("folder")));
         EXPECT_TRUE(fs::is_empty(o.file("folder")));
     }
@@ -214,9 +184,7 @@ TEST(ScreenCapture, SavesAndCopiesTheClientArea) {
     o.window.clientPicture = picture(970, 700);
     o.window.windowPicture = picture(978, 748, 3);
     const std::string path = o.file("capture.bmp");
-    {
-        std::ofstream(path) << "an older picture";
-    }
+    { std::ofstream(path) << "an older picture"; }
     o.dialogs.saveAnswers = {path};
     o.view.onMenu(CaptureSave);
     EXPECT_EQ(fs::file_size(path), 2038454u);

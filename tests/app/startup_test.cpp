@@ -350,8 +350,8 @@ TEST(Destroy, FailedWriteClearsTheFlag) {
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
-    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
-                   HardCopy, CaptureSave, CaptureClipboard, PrintWindow})
+    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace, HardCopy,
+                   CaptureSave, CaptureClipboard, PrintWindow})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
     for (int id : {LoadKva, SaveData, TraceSelect, rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;

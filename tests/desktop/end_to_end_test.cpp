@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
-#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>

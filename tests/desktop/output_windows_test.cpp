@@ -27,8 +27,8 @@
 #include "desktop/qt_seams.h"
 #include "desktop/window_pictures.h"
 #include "tests/desktop/test_app.h"
-#include "tests/support/memory_serial_port.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_serial_port.h"
 #include "tests/support/screen_dump_fixture.h"
 
 namespace rfv {
@@ -241,8 +241,10 @@ TEST(Printing, ThePictureLandsOnAPdfPageWhereThePlacementSays) {
         ASSERT_NE(pages, std::string::npos) << info;
         EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
         EXPECT_NE(info.find("ハードコピー"), std::string::npos) << info;
-        EXPECT_NE(run("pdfimages -list " + pdf).find(" 978   748 "), std::string::npos)
-            << run("pdfimages -list " + pdf);
+        // The picture whole and without loss (not JPEG).
+        const std::string images = run("pdfimages -list " + pdf);
+        EXPECT_NE(images.find(" 978   748 "), std::string::npos) << images;
+        EXPECT_EQ(images.find("jpeg"), std::string::npos) << images;
 
         // Where it should be, in the pixels of a 50 dpi rendering of the page.
         const auto place = placeOnPage(978, 748, printer.width(), printer.height(),
@@ -252,9 +254,10 @@ TEST(Printing, ThePictureLandsOnAPdfPageWhereThePlacementSays) {
         const double k = 50.0 / printer.resolution();
         const QRect on(int((printable.x() + place->x) * k), int((printable.y() + place->y) * k),
                        int(place->width * k), int(place->height * k));
-        ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile " + pdf + " " +
-                               folder.file("page")).c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("pdftoppm -r 50 -png -singlefile " + pdf + " " + folder.file("page")).c_str()),
+            0);
         const QImage page(QString::fromStdString(folder.file("page.png")));
         ASSERT_FALSE(page.isNull());
         auto colour = [&](int x, int y) { return page.pixelColor(x, y); };

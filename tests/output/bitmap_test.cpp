@@ -1,10 +1,9 @@
 // The two bitmap layouts, field by field and as another program reads them,
 // and the file that replaces an old one only once it is whole.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -59,18 +58,20 @@ std::optional<std::string> run(const std::string& command) {
     if (!p) return std::nullopt;
     std::string out;
     std::array<char, 65536> buf{};
-    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
+        out.append(buf.data(), n);
     if (::pclose(p) != 0) return std::nullopt;
     return out;
 }
 
 bool haveImageMagick() {
-    return std::system("command -v identify >/dev/null 2>&1 && command -v convert >/dev/null 2>&1"
-                       " && convert -version 2>/dev/null | grep -q ImageMagick") == 0;
+    return std::system(
+               "command -v identify >/dev/null 2>&1 && command -v convert >/dev/null 2>&1"
+               " && convert -version 2>/dev/null | grep -q ImageMagick") == 0;
 }
 
-#define SKIP_WITHOUT_IMAGEMAGICK()                                                        \
-    if (!haveImageMagick())                                                               \
+#define SKIP_WITHOUT_IMAGEMAGICK()                                                           \
+    if (!haveImageMagick())                                                                  \
     GTEST_SKIP() << "ImageMagick (identify, convert) is not installed; scripts/install-deps" \
                     " installs it"
 
@@ -109,8 +110,8 @@ TEST(HardCopyImage, HeadersAndPaletteAreThoseOfA1BitBmp) {
 
 TEST(HardCopyImage, FirstStoredRowIsTheBottomOneMostSignificantBitLeft) {
     PictureRows rows{};
-    rows[0] = 0x80;    // first stored row, column 0
-    rows[44] = 0x01;   // second stored row, column 7
+    rows[0] = 0x80;              // first stored row, column 0
+    rows[44] = 0x01;             // second stored row, column 7
     rows[249 * 44 + 43] = 0x01;  // last stored row, column 351
     HardCopyImage image;
     image.setRows(rows);
@@ -143,7 +144,8 @@ TEST(HardCopyImage, ImageMagickReadsItAsThePicture) {
     int wrong = 0;
     for (int y = 0; y < 250; ++y)
         for (int x = 0; x < 352; ++x) {
-            const auto v = static_cast<unsigned char>((*gray)[static_cast<std::size_t>(y * 352 + x)]);
+            const auto v =
+                static_cast<unsigned char>((*gray)[static_cast<std::size_t>(y * 352 + x)]);
             wrong += (v == 0) != image.dark(x, y);
         }
     EXPECT_EQ(wrong, 0);
@@ -175,9 +177,9 @@ TEST(Bmp24, HeadersThenBottomRowFirstInBlueGreenRed) {
     const auto file = encodeBmp24(p);
     ASSERT_TRUE(file);
     const std::vector<std::uint8_t> expected = {
-        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                   // file header
-        40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,                 // size, w, h, planes, bits
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // all 0
+        'B',  'M',  62,   0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,         // file header
+        40,   0,    0,    0, 1, 0, 0, 0, 2, 0, 0,  0, 1, 0, 24, 0,  // size, w, h, planes, bits
+        0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0,  // all 0
         0x66, 0x55, 0x44, 0,  // bottom row, one padding byte
         0x33, 0x22, 0x11, 0};
     EXPECT_EQ(*file, expected);
@@ -213,9 +215,7 @@ TEST(Bmp24, ImageMagickReadsBackEverySize) {
 TEST(FileReplace, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
     TempFolder folder;
     const std::string path = folder.file("picture.bmp");
-    {
-        std::ofstream(path) << "old picture";
-    }
+    { std::ofstream(path) << "old picture"; }
     ::chmod(path.c_str(), 0640);
     // Whoever had the old file open still reads it whole: it was replaced,
     // not cut and rewritten.

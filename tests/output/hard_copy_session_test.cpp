@@ -81,7 +81,8 @@ struct Bench {
     bool pictureIsPattern(int strips = 22) const {
         for (int y = 0; y < HardCopyImage::kHeight; ++y)
             for (int x = 0; x < HardCopyImage::kWidth; ++x) {
-                const bool want = x < 16 * strips && test::patternPixel(x, test::dumpRowOfPictureRow(y));
+                const bool want =
+                    x < 16 * strips && test::patternPixel(x, test::dumpRowOfPictureRow(y));
                 if (session.image().dark(x, y) != want) return false;
             }
         return true;

@@ -43,10 +43,10 @@ TEST(PrintLayout, NothingWhenThePictureWouldBeSmallerThanAPixel) {
     struct Case {
         int w, h, pageW, pageH;
     };
-    for (const Case& c : std::vector<Case>{{978, 748, 100, 1000},   // no room across
-                                           {978, 748, 1000, 90},    // none down
-                                           {2000, 10, 101, 5000},   // 1 x 0 pixels
-                                           {0, 748, 1000, 1000},    // no picture
+    for (const Case& c : std::vector<Case>{{978, 748, 100, 1000},  // no room across
+                                           {978, 748, 1000, 90},   // none down
+                                           {2000, 10, 101, 5000},  // 1 x 0 pixels
+                                           {0, 748, 1000, 1000},   // no picture
                                            {978, -1, 1000, 1000}})
         EXPECT_FALSE(placeOnPage(c.w, c.h, c.pageW, c.pageH, true))
             << c.w << "x" << c.h << " on " << c.pageW << "x" << c.pageH;

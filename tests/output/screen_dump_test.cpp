@@ -46,10 +46,20 @@ TEST(ScreenDump, KeepsTheFirstSixTheLastFiveAndTwoRowsOfEveryThree) {
         int row;
         bool kept;
     };
-    for (const Case& c : std::vector<Case>{{0, true},     {3, true},    {5, true},    {6, false},
-                                           {7, true},     {8, true},    {9, false},   {363, false},
-                                           {364, true},   {365, true},  {366, true},  {369, true},
-                                           {-1, false},   {370, false}})
+    for (const Case& c : std::vector<Case>{{0, true},
+                                           {3, true},
+                                           {5, true},
+                                           {6, false},
+                                           {7, true},
+                                           {8, true},
+                                           {9, false},
+                                           {363, false},
+                                           {364, true},
+                                           {365, true},
+                                           {366, true},
+                                           {369, true},
+                                           {-1, false},
+                                           {370, false}})
         EXPECT_EQ(keptRow(c.row), c.kept) << c.row;
     int kept = 0;
     for (int i = 0; i < kScreenRows; ++i) kept += keptRow(i);
@@ -60,7 +70,8 @@ TEST(ScreenDump, ThinningKeepsTheRowsInAscendingOrder) {
     ScreenRows screen{};
     for (int i = 0; i < kScreenRows; ++i)
         for (int b = 0; b < kScreenRowBytes; ++b)
-            screen[static_cast<std::size_t>(i * kScreenRowBytes + b)] = static_cast<std::uint8_t>(i);
+            screen[static_cast<std::size_t>(i * kScreenRowBytes + b)] =
+                static_cast<std::uint8_t>(i);
     const PictureRows rows = thinScreenRows(screen);
     std::vector<int> expected;
     for (int i = 0; i < kScreenRows; ++i)
@@ -83,8 +94,8 @@ TEST(ScreenDump, CompleteDumpGivesTheWholeScreen) {
 }
 
 TEST(ScreenDump, StrayBytesBeforeTheDumpAreSkipped) {
-    const std::vector<std::string> prefixes = {"PRT\r\n", "ERR\r\n", "l037", "l0",
-                                               std::string(3, '\0'), std::string(100, '\xFF')};
+    const std::vector<std::string> prefixes = {
+        "PRT\r\n", "ERR\r\n", "l037", "l0", std::string(3, '\0'), std::string(100, '\xFF')};
     const ScreenRows clean = decode(screenDump()).screen;
     for (const std::string& prefix : prefixes) {
         const DecodedDump d = decode(prefix + screenDump());
