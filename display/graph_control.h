@@ -3,6 +3,7 @@
 // The core drives it; the desktop draws it and reports dragged cursors back.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/settings.h"
@@ -27,6 +28,15 @@ public:
         double maximum = 1000;
         double majorInterval = 100;
         Colour gridColour = 0x008080;
+    };
+    // What the X axis's tick labels read: origin + X x perPoint, a frequency
+    // in Hz or a time in seconds. Unset, they read the display point.
+    struct XLabels {
+        bool set = false;
+        double origin = 0;
+        double perPoint = 0;
+        bool time = false;
+        bool operator==(const XLabels&) const = default;
     };
     struct Cursor {
         double x = 0;
@@ -59,6 +69,8 @@ public:
     double minimum(int axis) const;
     void setGridColour(int axis, Colour c);
     const AxisState& axis(int axis) const;
+    void setXLabels(const XLabels& labels);
+    const XLabels& xLabels() const { return xLabels_; }
 
     void setCursorX(int cursor, double x);
     double cursorX(int cursor) const;
@@ -82,10 +94,15 @@ private:
     void notify(Change c, int index);
     std::array<Plot, kPlots + 1> plots_{};
     std::array<AxisState, 3> axes_{};
+    XLabels xLabels_;
     std::array<Cursor, kCursors + 1> cursors_{};
     Colour background_ = 0;
     Listener listener_;
     CursorChanged cursorChanged_;
 };
+
+// The tick label at X: with an automatic prefix and as many decimals as the
+// division interval (in display points) needs, trailing zeros dropped.
+std::string xTickLabel(const GraphControl::XLabels& labels, double x, double interval);
 
 }  // namespace rfv
