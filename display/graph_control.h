@@ -51,6 +51,10 @@ public:
     // Raised when the user drags a cursor: index, X, Y, tracking.
     using CursorChanged = std::function<void(int cursor, double x, double y, bool tracking)>;
 
+    // The markers (cursors 1 and 2) start shown, as the Marker Display menu
+    // starts on "Marker 1 and 2"; the other cursors start hidden.
+    GraphControl() { cursors_[1].visible = cursors_[2].visible = true; }
+
     void setListener(Listener l) { listener_ = std::move(l); }
     void setCursorChangedHandler(CursorChanged h) { cursorChanged_ = std::move(h); }
 
