@@ -221,11 +221,7 @@ void MarkersPart::onMarker2Committed() {
 
 void MarkersPart::onMarkerToCf() {
     AnalyzerSettings& s = ctx_.settings;
-    if (ctx_.display.smallLayout) {
-        ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                                MessageIcon::Warning);
-        return;
-    }
+    if (ctx_.refusedInSmallLayout()) return;
     const ModelRow* row = findModel(ctx_.options.model);
     const GraphGeometry g = geometry();
     // No frequency to take at span ZERO, and FULL has no center to move.

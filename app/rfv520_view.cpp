@@ -15,6 +15,7 @@
 #include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
+#include "model/word_list.h"
 
 namespace rfv {
 
@@ -260,5 +261,20 @@ int CRFV520View::findPeak(int r) {
     return markers_->findPeak(r);
 }
 void CRFV520View::rederiveBandSettings() {}
+void CRFV520View::placeBandCursors() {
+    switch (ctx_.settings.measurementMode) {
+        case MeasCp:
+            placeChannelPowerCursors();
+            break;
+        case MeasAcp:
+            placeAdjacentChannelCursors();
+            break;
+        case MeasObw:
+            placeOccupiedBandwidthCursors();
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace rfv

@@ -84,6 +84,8 @@ public:
     // Graph X of peak r (0 the highest) on the live trace.
     virtual int findPeak(int r);
     virtual void rederiveBandSettings();
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;

@@ -43,22 +43,6 @@ void ZoomPart::plotAll() {
     for (int k = 0; k <= kStoredTraces; ++k) view_.plotTrace(k);
 }
 
-void ZoomPart::placeBandCursors() {
-    switch (ctx_.settings.measurementMode) {
-        case MeasCp:
-            view_.placeChannelPowerCursors();
-            break;
-        case MeasAcp:
-            view_.placeAdjacentChannelCursors();
-            break;
-        case MeasObw:
-            view_.placeOccupiedBandwidthCursors();
-            break;
-        default:
-            break;
-    }
-}
-
 void ZoomPart::refreshEdgeLabels() {
     const GraphGeometry g = graphGeometry(ctx_.settings, ctx_.options.model, ctx_.display.zoom);
     const double right = g.visiblePoints();
@@ -111,7 +95,7 @@ void ZoomPart::onXZoom() {
     plotAll();
     // The window moved under the markers.
     view_.refreshMarkerReadouts();
-    placeBandCursors();
+    view_.placeBandCursors();
     if (ctx_.settings.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 
@@ -133,7 +117,7 @@ void ZoomPart::onYZoom() {
         f.setVisible(VerticalScroll, false);
     }
     plotAll();
-    placeBandCursors();
+    view_.placeBandCursors();
 }
 
 void ZoomPart::onHorizontalScroll(ScrollAction action, int position) {
@@ -145,7 +129,7 @@ void ZoomPart::onHorizontalScroll(ScrollAction action, int position) {
     plotAll();
     view_.refreshMarkerReadouts();
     view_.refreshEdgeLabels();
-    placeBandCursors();
+    view_.placeBandCursors();
     if (ctx_.settings.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 
@@ -171,11 +155,7 @@ void ZoomPart::onActiveTrace() {
 }
 
 void ZoomPart::onTraceSelect() {
-    if (ctx_.display.smallLayout) {
-        ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                                MessageIcon::Warning);
-        return;
-    }
+    if (ctx_.refusedInSmallLayout()) return;
     TraceSet& t = ctx_.traces;
     TraceSelection dialog(t.activeTrace, t.traceViewed);
     if (!ctx_.dialogs.traceSelect(dialog)) return;

@@ -24,7 +24,6 @@ public:
 
 private:
     void plotAll();
-    void placeBandCursors();
 
     ViewContext& ctx_;
     CRFV520View& view_;

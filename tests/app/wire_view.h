@@ -12,9 +12,8 @@
 
 namespace rfv::test {
 
-struct WireView {
-    WireView()
-        : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}), ctx(view.context()) {
+struct WireView : TestSeams {
+    WireView() : view(seams()), ctx(view.context()) {
         port.attached = true;
         port.replyToOthers = "OK\r\n";
         // The PC's settings go out at start-up (All Setting): center 1 GHz,
@@ -63,13 +62,6 @@ struct WireView {
     std::string text(int id) const { return ctx.form.text(id); }
     double cursor(int n) const { return ctx.graph.cursorX(n); }
 
-    ProbePort port;
-    FakeClock clock;
-    RecordingDialogs dialogs;
-    ManualTimers timers;
-    RecordingMainWindow window;
-    CountingBusyCursor busy;
-    MemoryStore store;
     CRFV520View view;
     ViewContext& ctx;
 };

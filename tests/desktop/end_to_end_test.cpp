@@ -156,8 +156,8 @@ TEST_F(EndToEnd, PeakPutsMarker1OnTheStrongestSignal) {
     // The first trace replaces the flat line at the bottom edge.
     auto swept = [&] {
         const auto& y = ctx.graph.plot(1).y;
-        return !y.empty() && *std::max_element(y.begin(), y.end()) >
-                                 *std::min_element(y.begin(), y.end()) + 10;
+        return !y.empty() &&
+               *std::max_element(y.begin(), y.end()) > *std::min_element(y.begin(), y.end()) + 10;
     };
     ASSERT_TRUE(QTest::qWaitFor(swept, 10000));
 
