@@ -28,6 +28,7 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;

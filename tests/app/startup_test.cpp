@@ -350,10 +350,10 @@ TEST(Destroy, FailedWriteClearsTheFlag) {
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
-    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace, HardCopy,
-                   CaptureSave, CaptureClipboard, PrintWindow})
+    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
+                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData, TraceSelect, rfv::Setup, ColorEdit, About})
+    for (int id : {LoadKva, SaveData, rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
     h.view.onMenu(SaveData);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
