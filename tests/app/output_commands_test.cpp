@@ -25,9 +25,7 @@ namespace rfv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FakeClock;
 using test::InstrumentPort;
-using test::MemoryStore;
 
 constexpr int kAccumulate = static_cast<int>(ViewTimer::Accumulate);
 constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
@@ -50,7 +48,8 @@ std::string bmpOf(const Image24& p) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-struct Out {
+// The recording seams of the view fixtures around a scripted analyzer.
+struct Out : test::TestSeams {
     Out() {
         char pattern[] = "/tmp/rfv-output-view.XXXXXX";
         folder = ::mkdtemp(pattern) ? pattern : "/tmp";
@@ -70,13 +69,7 @@ struct Out {
     }
     std::string file(const std::string& name) const { return folder + "/" + name; }
 
-    InstrumentPort port;
-    FakeClock clock;
-    RecordingDialogs dialogs;
-    ManualTimers timers;
-    RecordingMainWindow window;
-    CountingBusyCursor busy;
-    MemoryStore store;
+    InstrumentPort port;  // in place of the probe-only port
     CRFV520View view{ViewSeams{port, clock, dialogs, timers, window, busy, store}};
     ViewContext& ctx = view.context();
     std::string folder;
