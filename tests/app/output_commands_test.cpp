@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/menu_ids.h"
+#include "instrument_port.h"
 #include "model/word_list.h"
 #include "output/picture.h"
-#include "instrument_port.h"
 #include "tests/support/screen_dump_fixture.h"
 #include "view_harness.h"
 
