@@ -67,11 +67,11 @@ Result<Installation> runSetup(const std::string& folder, const InstallPlaces& pl
 
 SetupNotice setupNotice(const Result<Installation>& result) {
     if (!result.ok())
-        return {"Setup error", "RFV520 could not be installed.\n" + result.error->subject + ": " +
-                                   result.error->reason};
+        return {"Setup error", "RFV520 could not be installed.\n\n" + result.error->subject +
+                                   ":\n" + result.error->reason};
     const Installation& i = result.value;
-    return {"Setup", "RFV520 has been installed in " + i.folder +
-                         ".\nStart it from the applications menu or with " + i.launcher + "."};
+    return {"Setup", "RFV520 has been installed in\n" + i.folder +
+                         "\n\nStart it from the applications menu or with\n" + i.launcher};
 }
 
 }  // namespace rfv::updater

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,25 @@ TEST_F(UpdateSequence, AFailedWriteIsReportedWithItsReason) {
     EXPECT_EQ(m.caption, "Write error");
     EXPECT_THAT(m.text, HasSubstr(outcome.folder + "/RFV520.msi"));
     EXPECT_THAT(m.text, HasSubstr("No space left on device"));
+}
+
+TEST_F(UpdateSequence, APartlyWrittenPayloadIsAFailureAndIsRemoved) {
+    // Files may grow to 48 bytes only: setup.ini fits, the package is cut short.
+    resources.resources[{106, "SETUPFILE"}] = std::string(100, 'p');
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit small{48, old.rlim_max};
+    const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const UpdateOutcome outcome = runUpdate(resources, files, launcher);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failure->error.subject, outcome.folder + "/RFV520.msi");
+    EXPECT_EQ(outcome.failure->error.reason, "File too large");
+    EXPECT_THAT(namesIn(outcome.folder), ElementsAre("setup.ini"));
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 TEST_F(UpdateSequence, NoTemporaryFolderWritesNothingAnywhere) {
