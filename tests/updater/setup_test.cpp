@@ -73,7 +73,9 @@ TEST(PackageArchive, ReadsFoldersFilesAndLinksInOrder) {
                "")
         .file("ignored", "gnu")
         .end();
-    const Result<std::vector<ArchiveEntry>> r = readPackageArchive(tar.data());
+    // The entries' bytes stay in the archive.
+    const std::vector<unsigned char> archive = tar.data();
+    const Result<std::vector<ArchiveEntry>> r = readPackageArchive(archive);
     ASSERT_TRUE(r.ok()) << r.error->subject << ": " << r.error->reason;
     ASSERT_EQ(r.value.size(), 5u);
     EXPECT_EQ(r.value[0].path, "lib");
