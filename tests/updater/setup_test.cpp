@@ -270,6 +270,8 @@ TEST_F(UserInstall, NeverWritesThroughALinkInTheInstallation) {
     ASSERT_FALSE(r.ok());
     EXPECT_THAT(r.error->subject, HasSubstr("lib"));
     EXPECT_TRUE(namesIn(elsewhere.path()).empty());
+    // The unpacked files went with the failed attempt.
+    EXPECT_THAT(namesIn(home / ".local/opt"), ElementsAre("rfv520"));
 }
 
 TEST_F(UserInstall, AFileOfTheUsersInPlaceOfTheLauncherIsKept) {
