@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -120,6 +120,13 @@ void Acquisition::resumeCapture() {
     SerialLink& link = ctx_.link;
     link.setTransmitText("CAPT\r\n");
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
+}
+
+void Acquisition::holdAcquisition() {
+    view_.pauseCapture();
+    ctx_.linkState.running = 0;
+    ctx_.form.setChecked(HoldRunCheck, 0);
+    ctx_.form.setText(HoldRunCheck, "Hold");
 }
 
 void Acquisition::onAccumulateTimer() {

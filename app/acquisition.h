@@ -19,6 +19,9 @@ public:
     void restartAcquisitionTimer();
     void pauseCapture();
     void resumeCapture();
+    // Running to Hold: pauses capture while still running, so the sweep in
+    // flight is ended on the line, then clears the running flag and the box.
+    void holdAcquisition();
     // Timers 1 and 5.
     void onAccumulateTimer();
     void onCompletionTimer();

@@ -8,6 +8,7 @@
 #include "display/marker_conversion.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
+#include "measure/measuring_function_choice.h"
 
 namespace rfv {
 
@@ -31,6 +32,9 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 133 "Measuring Function": shows the rules' radios (checked,
+    // enabled), leaves the user's check in them, and tells whether OK closed it.
+    virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
 };
 
 // A shown message, as tests see it.
@@ -49,8 +53,15 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion dialog
-// answer from queues (empty: cancelled).
+// A Measuring Function dialog as it opened.
+struct ShownMeasuringFunction {
+    int checked = 0;  // the checked radio, 0 for none
+    std::vector<int> disabled;
+    bool operator==(const ShownMeasuringFunction&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion and
+// Measuring Function dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -75,6 +86,23 @@ public:
         conversionAnswers.erase(conversionAnswers.begin());
         if (!answer) return false;
         dialog.checkLinear(*answer);
+        return true;
+    }
+
+    // An answer checks that radio and presses OK (a disabled one stays
+    // unchecked, as a click on it would); nothing presses Cancel.
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override {
+        ShownMeasuringFunction shown;
+        for (const auto& r : MeasuringFunctionChoice::radios()) {
+            if (dialog.checked(r.id)) shown.checked = r.id;
+            if (!dialog.enabled(r.id)) shown.disabled.push_back(r.id);
+        }
+        functionsShown.push_back(shown);
+        if (functionAnswers.empty()) return false;
+        const std::optional<int> answer = functionAnswers.front();
+        functionAnswers.erase(functionAnswers.begin());
+        if (!answer) return false;
+        dialog.check(*answer);
         return true;
     }
 
@@ -111,6 +139,8 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<ShownMeasuringFunction> functionsShown;
+    std::vector<std::optional<int>> functionAnswers;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

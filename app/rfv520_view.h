@@ -18,6 +18,9 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class MeasuringFunctions;
+class MeasurementBands;
+class ControlPanel;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -74,6 +77,13 @@ public:
     void startExchange();
     void applyDisplayColours();
     void applyModelLists();
+    // The CP and ACP band frequencies again from where their bands stand on
+    // the graph, after a change of center frequency or span.
+    virtual void rederiveBandSettings();
+    // The band cursors again after a zoom or scroll; nothing is sent.
+    virtual void redrawBandCursors();
+    // Running to Hold: the outstanding capture is ended first.
+    virtual void holdAcquisition();
     virtual void pauseCapture();
     virtual void resumeCapture();
     virtual void restartAcquisitionTimer();
@@ -85,6 +95,7 @@ private:
     void buildMenuTable();
     void holdUnbuiltControlsDisabled();
     void routeControl(int id);
+    void afterEvent();
 
     ViewContext ctx_;
     std::unique_ptr<ActiveTracePoints> activePoints_;
@@ -95,8 +106,12 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<MeasuringFunctions> functions_;
+    std::unique_ptr<MeasurementBands> bands_;
+    std::unique_ptr<ControlPanel> panel_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
+    std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;
     LastSize laidOut_;
 };
 

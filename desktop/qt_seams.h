@@ -27,6 +27,8 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    // measuring_function_dialog.cpp
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override;
 
 private:
     QPointer<QWidget> parent_;

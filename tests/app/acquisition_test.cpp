@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 #include "view_harness.h"
 
@@ -93,6 +93,7 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool measuringFunction(MeasuringFunctionChoice&) override { return false; }
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);

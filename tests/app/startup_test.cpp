@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
 #include "link/command_id.h"
+#include "measure/panel_lists.h"
+#include "model/control_ids.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -110,6 +110,8 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
                   cmd::QueryMinHoldCount, cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw,
                   cmd::SetSweepTime, cmd::ReadMeasurementResult})
         expected.push_back(q);
+    // OBW asks once more for a result that holds no OBW band.
+    expected.push_back(cmd::ReadMeasurementResult);
     EXPECT_EQ(h.sender.sent, expected);
     EXPECT_EQ(h.sender.connectionErrors, 0);
     EXPECT_EQ(h.selectedItem(NumberList), "**");

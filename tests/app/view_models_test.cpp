@@ -1,9 +1,9 @@
 // The form and graph models as the view drives them.
 #include <gtest/gtest.h>
 
+#include "app/menu_ids.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
-#include "app/menu_ids.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -48,11 +48,12 @@ TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
     };
     h.view.firstUpdate();
     // The start-up enables these for their settings; they have no handler yet.
-    for (int id : {CenterEdit, NumberList, PeakButton, SpanList})
+    for (int id : {PeakButton, NextPeakButton, Marker1Radio})
         EXPECT_FALSE(h.ctx.form.enabled(id)) << id;
+    EXPECT_TRUE(h.ctx.form.enabled(NumberList)) << "handled, and enabled for MaxHold";
     EXPECT_TRUE(h.ctx.form.enabled(AttenuatorEdit)) << "read-only texts are shown enabled";
     h.view.onMenu(Preset);
-    EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
+    EXPECT_FALSE(h.ctx.form.enabled(PeakButton));
 }
 
 TEST(ViewModels, SizeChangesPlaceTheLargeLayout) {
