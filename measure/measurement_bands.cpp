@@ -162,7 +162,8 @@ void MeasurementBands::placeAdjacentChannelCursors() {
     const BandGeometry g = geometry();
     if (g.hzPerPoint <= 0) return;
     GraphControl& graph = ctx_.graph;
-    const double r = g.clampX(g.point(s.acpReferenceCenter));
+    const double reference = g.point(s.acpReferenceCenter);
+    const double r = g.clampX(reference);
     const double w = finiteOr0(s.acpReferenceBandwidth / g.hzPerPoint / 2);
     const double o = finiteOr0(s.acpAdjOffset / g.hzPerPoint);
     const double v = finiteOr0(s.acpAdjBandwidth / g.hzPerPoint / 2);
@@ -174,10 +175,13 @@ void MeasurementBands::placeAdjacentChannelCursors() {
     if (s.acpMode != kAcpPeak) graph.setCursorX(5, r);
     graph.setCursorX(6, r + w);
     graph.setCursorX(7, r - w);
-    graph.setCursorX(8, g.clampX(r + o + v));
-    graph.setCursorX(9, g.clampX(r + o - v));
-    graph.setCursorX(10, g.clampX(r - o + v));
-    graph.setCursorX(11, g.clampX(r - o - v));
+    // The adjacent channels lie off the reference channel itself, not off the
+    // window's edge where a reference outside it is drawn.
+    const double a = std::isfinite(reference) ? reference : r;
+    graph.setCursorX(8, g.clampX(a + o + v));
+    graph.setCursorX(9, g.clampX(a + o - v));
+    graph.setCursorX(10, g.clampX(a - o + v));
+    graph.setCursorX(11, g.clampX(a - o - v));
     if (s.acpMode == kAcpPeak)
         ctx_.form.setText(ReferenceCenterEdit, engineering(s.acpReferenceCenter));
 }

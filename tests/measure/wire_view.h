@@ -35,6 +35,18 @@ struct WireView {
         : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}), ctx(view.context()) {
         port.attached = true;
         port.replyToOthers = "OK\r\n";
+        port.onWrite = [this](const std::string& line) { rememberSetting(line); };
+        // The instrument's own band settings after its preset.
+        for (auto [query, value] : {std::pair{"CPCNTR?", "1.0000G"},
+                                    {"CPWIDTH?", "1.0000M"},
+                                    {"ACPOFS?", "5.0000M"},
+                                    {"ACPCHBW?", "1.0000M"},
+                                    {"ACPREF?", "1.0000G"},
+                                    {"ACPREFBW?", "1.0000M"},
+                                    {"OBWRATIO?", "99.0000"},
+                                    {"OBWDB?", "25.0000"},
+                                    {"FREQ?", "1.0000G"}})
+            answer(query, value);
         store.onRead = [model, stored](AnalyzerSettings& s, AppOptions& o) {
             o.startSetup = 1;
             o.model = model;
@@ -60,6 +72,19 @@ struct WireView {
     }
     void answer(const std::string& line, const std::string& reply) {
         port.answers[line + "\r\n"] = reply + "\r\n";
+    }
+
+    // The instrument keeps a band or frequency value it is set and answers
+    // its query with it, as it would after accepting it.
+    void rememberSetting(const std::string& line) {
+        for (const char* name : {"CPCNTR", "CPWIDTH", "ACPOFS", "ACPCHBW", "ACPREF", "ACPREFBW",
+                                 "OBWRATIO", "OBWDB", "FREQ"}) {
+            const std::string n = name;
+            if (line.rfind(n, 0) != 0 || line.size() <= n.size() + 2) continue;
+            const char c = line[n.size()];
+            if ((c >= '0' && c <= '9') || c == '-')
+                port.answers[n + "?\r\n"] = line.substr(n.size());
+        }
     }
 
     // The user's actions on the form.
