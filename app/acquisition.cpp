@@ -122,11 +122,12 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
-void Acquisition::holdAcquisition() {
-    view_.pauseCapture();
+void Acquisition::switchToHold() {
+    if (ctx_.linkState.running != 1) return;
+    pauseCapture();
     ctx_.linkState.running = 0;
-    ctx_.form.setChecked(HoldRunCheck, 0);
     ctx_.form.setText(HoldRunCheck, "Hold");
+    ctx_.form.setChecked(HoldRunCheck, 0);
 }
 
 void Acquisition::onAccumulateTimer() {

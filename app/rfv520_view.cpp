@@ -273,8 +273,12 @@ void CRFV520View::rederiveBandSettings() {
 void CRFV520View::redrawBandCursors() {
     bands_->redrawBandCursors();
 }
-void CRFV520View::holdAcquisition() {
-    acquisition_->holdAcquisition();
+// The peak search of the markers fills this.
+int CRFV520View::findPeak(int) {
+    return -1;
+}
+void CRFV520View::switchToHold() {
+    acquisition_->switchToHold();
 }
 void CRFV520View::pauseCapture() {
     acquisition_->pauseCapture();

@@ -83,7 +83,9 @@ public:
     // The band cursors again after a zoom or scroll; nothing is sent.
     virtual void redrawBandCursors();
     // Running to Hold: the outstanding capture is ended first.
-    virtual void holdAcquisition();
+    virtual void switchToHold();
+    // Graph X of peak r (0 the highest) on the live trace, or -1 for none.
+    virtual int findPeak(int r);
     virtual void pauseCapture();
     virtual void resumeCapture();
     virtual void restartAcquisitionTimer();

@@ -13,7 +13,7 @@ constexpr int kTracePoints = 1000;
 constexpr double kStoredPointsLimit = 1e8;
 }  // namespace
 
-double hzPerPoint(int model, int span) {
+double spanHzPerPoint(int model, int span) {
     const ModelRow* row = findModel(model);
     if (!row || span < 0 || span > row->fullSpanIndex()) return 0;
     return kPointsPerStep * row->spanStep(span);

@@ -7,7 +7,7 @@ namespace rfv {
 
 // Hz between two trace points for a span of the model; 0 at span ZERO and for
 // a span or model outside the tables.
-double hzPerPoint(int model, int span);
+double spanHzPerPoint(int model, int span);
 
 struct BandGeometry {
     double centerFrequency = 0;

@@ -103,8 +103,8 @@ void showBandEditColours(FormModel& f, const AnalyzerSettings& s, const AppOptio
 
 BandGeometry MeasurementBands::geometry() const {
     const AnalyzerSettings& s = ctx_.settings;
-    return {s.centerFrequency, hzPerPoint(ctx_.options.model, s.span), ctx_.display.zoom.xScroll,
-            ctx_.display.zoom.xZoom};
+    return {s.centerFrequency, spanHzPerPoint(ctx_.options.model, s.span),
+            ctx_.display.zoom.xScroll, ctx_.display.zoom.xZoom};
 }
 
 void MeasurementBands::onBandEditCommitted(int id) {
@@ -173,6 +173,7 @@ void MeasurementBands::placeAdjacentChannelCursors() {
     points_.acpAdjHalfWidthPoints = storedPoints(v);
     acpPlaced_ = true;
     if (s.acpMode != kAcpPeak) graph.setCursorX(5, r);
+    if (s.acpMode == kAcpPeak) placePeakReference(g);
     graph.setCursorX(6, r + w);
     graph.setCursorX(7, r - w);
     // The adjacent channels lie off the reference channel itself, not off the
@@ -182,8 +183,20 @@ void MeasurementBands::placeAdjacentChannelCursors() {
     graph.setCursorX(9, g.clampX(a + o - v));
     graph.setCursorX(10, g.clampX(a - o + v));
     graph.setCursorX(11, g.clampX(a - o - v));
-    if (s.acpMode == kAcpPeak)
-        ctx_.form.setText(ReferenceCenterEdit, engineering(s.acpReferenceCenter));
+}
+
+// In PEAK mode the instrument measures around the highest peak: cursor 5
+// stands on it and 1070 reads its frequency; without a peak, 1070 reads the
+// reference center and cursor 5 stays hidden.
+void MeasurementBands::placePeakReference(const BandGeometry& g) {
+    const int x = view_.findPeak(0);
+    ctx_.graph.setCursorVisible(5, x >= 0);
+    if (x < 0) {
+        ctx_.form.setText(ReferenceCenterEdit, engineering(ctx_.settings.acpReferenceCenter));
+        return;
+    }
+    ctx_.graph.setCursorX(5, x);
+    ctx_.form.setText(ReferenceCenterEdit, engineering(g.frequency(x)));
 }
 
 void MeasurementBands::placeOccupiedBandwidthCursors() {

@@ -57,6 +57,7 @@ public:
 private:
     BandGeometry geometry() const;
     void drawOccupiedBandwidth(const ObwResult& r);
+    void placePeakReference(const BandGeometry& g);
     void showBandEdits();
 
     ViewContext& ctx_;

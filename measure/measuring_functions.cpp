@@ -72,7 +72,7 @@ void MeasuringFunctions::openMeasuringFunction() {
         ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
         return;
     }
-    if (ctx_.linkState.running == 1) view_.holdAcquisition();
+    if (ctx_.linkState.running == 1) view_.switchToHold();
 
     AnalyzerSettings& s = ctx_.settings;
     const MeasuringFunctionValues current{s.measurementMode, s.cpMode,    s.acpMode,

@@ -37,14 +37,14 @@ WireView& inAdjacentChannelPower(WireView& w, int radio) {
 }  // namespace
 
 TEST(BandGeometry, PointsOfTheSpansAndTheZoomedWindow) {
-    EXPECT_EQ(hzPerPoint(0, 0), 0) << "ZERO";
-    EXPECT_EQ(hzPerPoint(0, 1), 200);
-    EXPECT_EQ(hzPerPoint(0, 7), 20000);
-    EXPECT_EQ(hzPerPoint(0, 14), 3.3e6);
-    EXPECT_EQ(hzPerPoint(1, 14), 5e6);
-    EXPECT_EQ(hzPerPoint(1, 15), 8.5e6);
-    EXPECT_EQ(hzPerPoint(0, 15), 0) << "no span 15 on KVA710";
-    EXPECT_EQ(hzPerPoint(7, 7), 0) << "no such model";
+    EXPECT_EQ(spanHzPerPoint(0, 0), 0) << "ZERO";
+    EXPECT_EQ(spanHzPerPoint(0, 1), 200);
+    EXPECT_EQ(spanHzPerPoint(0, 7), 20000);
+    EXPECT_EQ(spanHzPerPoint(0, 14), 3.3e6);
+    EXPECT_EQ(spanHzPerPoint(1, 14), 5e6);
+    EXPECT_EQ(spanHzPerPoint(1, 15), 8.5e6);
+    EXPECT_EQ(spanHzPerPoint(0, 15), 0) << "no span 15 on KVA710";
+    EXPECT_EQ(spanHzPerPoint(7, 7), 0) << "no such model";
 
     // Zoom x2, scrolled by 250: the window shows points 250 to 750.
     const BandGeometry g{1e9, 20000, 250, 1};
@@ -243,4 +243,20 @@ TEST(MeasurementBands, EditColoursFollowTheirCursors) {
     EXPECT_EQ(colour(ReferenceCenterEdit), o.cursorColor[1]);
     inAdjacentChannelPower(w, AcpPeakRadio);
     EXPECT_EQ(colour(ReferenceCenterEdit), Colour{0});
+}
+
+TEST(MeasurementBands, AdjacentPeakReferenceStandsOnTheHighestPeak) {
+    WireView w;
+    inAdjacentChannelPower(w, AcpPeakRadio);
+    EXPECT_FALSE(w.ctx.graph.cursor(5).visible) << "no peak found";
+    EXPECT_EQ(w.ctx.form.text(ReferenceCenterEdit), "1.0000G");
+
+    w.view.peakAt = 600;  // 100 points of 20 kHz above the center
+    w.view.placeAdjacentChannelCursors();
+    EXPECT_EQ(w.view.peakSearches.back(), 0);
+    EXPECT_TRUE(w.ctx.graph.cursor(5).visible);
+    EXPECT_DOUBLE_EQ(w.ctx.graph.cursorX(5), 600);
+    EXPECT_EQ(w.ctx.form.text(ReferenceCenterEdit), "1.0020G");
+    EXPECT_DOUBLE_EQ(w.ctx.graph.cursorX(8), 775) << "the channels stay on the reference center";
+    EXPECT_DOUBLE_EQ(w.ctx.settings.acpReferenceCenter, 1e9);
 }

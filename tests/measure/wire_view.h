@@ -26,6 +26,12 @@ public:
         ++zoneCursorPlacements;
         CRFV520View::placePeakZoneCursors();
     }
+    int findPeak(int r) override {
+        peakSearches.push_back(r);
+        return peakAt;
+    }
+    int peakAt = -1;  // graph X of the highest peak, -1 for none
+    std::vector<int> peakSearches;
     int edgeLabelRefreshes = 0;
     int zoneCursorPlacements = 0;
 };
