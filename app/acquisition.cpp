@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
-#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "measure/form_layout.h"
 #include "model/control_ids.h"
+#include "measure/form_layout.h"
 
 namespace rfv {
 

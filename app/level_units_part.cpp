@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "link/command_id.h"
+#include "model/control_ids.h"
+#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "display/marker_conversion.h"
-#include "link/command_id.h"
-#include "measure/panel_lists.h"
-#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
+#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
 #include "app/menu_ids.h"
@@ -14,7 +15,6 @@
 #include "measure/control_panel.h"
 #include "measure/measurement_bands.h"
 #include "measure/measuring_functions.h"
-#include "model/control_ids.h"
 
 namespace rfv {
 
@@ -43,8 +43,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
       activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
       protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
-                                                  ctx_.linkState, ctx_.liveTrace, ctx_.busyCursor,
-                                                  ctx_.dialogs)),
+                                                  ctx_.linkState, ctx_.liveTrace,
+                                                  ctx_.busyCursor, ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
+#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "link/command_id.h"
-#include "measure/panel_lists.h"
-#include "model/control_ids.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
 

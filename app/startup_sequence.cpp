@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
-#include "model/control_ids.h"
 
 namespace rfv {
 

@@ -3,6 +3,7 @@
 // form and graph models, and the seams to the desktop and the instrument.
 #include <functional>
 
+#include "link/command_sender.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"
@@ -13,7 +14,6 @@
 #include "display/trace_set.h"
 #include "display/zoom_state.h"
 #include "link/clock.h"
-#include "link/command_sender.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
 #include "model/form_model.h"

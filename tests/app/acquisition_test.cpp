@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_ids.h"
 #include "model/control_ids.h"
+#include "app/menu_ids.h"
 #include "model/word_list.h"
 #include "view_harness.h"
 

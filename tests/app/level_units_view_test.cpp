@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/menu_ids.h"
-#include "display/level_units.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
+#include "app/menu_ids.h"
+#include "display/level_units.h"
 #include "model/word_list.h"
 #include "view_harness.h"
 

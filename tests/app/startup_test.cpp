@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/menu_ids.h"
-#include "link/command_id.h"
-#include "measure/panel_lists.h"
 #include "model/control_ids.h"
+#include "app/menu_ids.h"
+#include "measure/panel_lists.h"
+#include "link/command_id.h"
 #include "view_harness.h"
 
 using namespace rfv;

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/settings_file_store.h"
 #include "display/level_units.h"
 #include "link/command_id.h"
-#include "model/control_ids.h"
 #include "model/settings_file.h"
 #include "model/word_list.h"
 #include "view_harness.h"
