@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,24 +18,23 @@ QString latin(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-// Where each group box stands (row, column) and the order of its radios on
-// screen; the antennas read EA11 to EA16, then USER.
+// The column each group box stands in, top to bottom, and the order of its
+// radios on screen: the antennas read EA11 to EA16, then USER.
 struct GroupPlace {
     std::string_view group;
-    int row, column;
+    int column;
     std::initializer_list<int> radios;
 };
 const GroupPlace kPlaces[] = {
-    {"", 0, 0, {MeasOffRadio}},
-    {"Channel Power", 1, 0, {CpTotalRadio, CpBandRadio}},
-    {"Adj Ch Power", 2, 0, {AcpTotalRadio, AcpBandRadio, AcpPeakRadio}},
-    {"Occ BW", 3, 0, {ObwRatioRadio, ObwDownRadio}},
+    {"", 0, {MeasOffRadio}},
+    {"Channel Power", 0, {CpTotalRadio, CpBandRadio}},
+    {"Adj Ch Power", 0, {AcpTotalRadio, AcpBandRadio, AcpPeakRadio}},
+    {"Occ BW", 0, {ObwRatioRadio, ObwDownRadio}},
     {"E/F Antenna",
-     0,
      1,
      {Ea11Radio, Ea12Radio, Ea13Radio, Ea14Radio, Ea15Radio, Ea16Radio, EfUserRadio}},
-    {"M/F Probe", 2, 1, {Lp7tRadio, MfUserRadio}},
-    {"FC", 3, 1, {CounterRadio}},
+    {"M/F Probe", 1, {Lp7tRadio, MfUserRadio}},
+    {"FC", 1, {CounterRadio}},
 };
 
 const MeasuringFunctionRadio* radioRow(int id) {
@@ -51,15 +50,15 @@ MeasuringFunctionDialog::MeasuringFunctionDialog(MeasuringFunctionChoice& rules,
     setWindowTitle("Measuring Function");
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
-    auto* grid = new QGridLayout;
+    QVBoxLayout* columns[] = {new QVBoxLayout, new QVBoxLayout};
     for (const GroupPlace& place : kPlaces) {
         QWidget* holder = this;
-        QVBoxLayout* column = nullptr;
+        QVBoxLayout* column = columns[place.column];
         if (!place.group.empty()) {
             auto* box = new QGroupBox(latin(place.group), this);
+            column->addWidget(box);
             column = new QVBoxLayout(box);
             holder = box;
-            grid->addWidget(box, place.row, place.column, place.group == "E/F Antenna" ? 2 : 1, 1);
         }
         for (int id : place.radios) {
             const MeasuringFunctionRadio* r = radioRow(id);
@@ -72,18 +71,20 @@ MeasuringFunctionDialog::MeasuringFunctionDialog(MeasuringFunctionChoice& rules,
             button->setChecked(rules.checked(id));
             group->addButton(button, id);
             radios_[id] = button;
-            if (column)
-                column->addWidget(button);
-            else
-                grid->addWidget(button, place.row, place.column);
+            column->addWidget(button);
         }
+    }
+    auto* row = new QHBoxLayout;
+    for (QVBoxLayout* column : columns) {
+        column->addStretch();
+        row->addLayout(column);
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(row);
     layout->addWidget(buttons);
 }
 
