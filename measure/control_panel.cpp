@@ -31,16 +31,6 @@ constexpr double kOffset75Db = 5.7;
 constexpr int kOffsetPositionZero = 500;  // position of the offset button at 0 dB
 constexpr int kOffsetPositionMax = 1000;
 
-std::string engineering(double v) {
-    return formatEngineering(v, 4, kAutoPrefix).text;
-}
-
-std::string fixed1(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
 int offsetPosition(double offset) {
     return std::clamp(static_cast<int>(std::lround(offset * 10)) + kOffsetPositionZero, 0,
                       kOffsetPositionMax);
@@ -64,7 +54,7 @@ void ControlPanel::showReference() {
 }
 
 void ControlPanel::showOffset() {
-    ctx_.form.setText(OffsetEdit, fixed1(ctx_.settings.referenceOffset));
+    ctx_.form.setText(OffsetEdit, oneDecimalText(ctx_.settings.referenceOffset));
     ctx_.form.setPosition(OffsetUpDown, offsetPosition(ctx_.settings.referenceOffset));
 }
 
@@ -110,7 +100,7 @@ void ControlPanel::onSpanSelected() {
         f.setText(CenterEdit, formatEngineering(s.centerFrequency, 4, kPrefixGiga).text);
     } else if (wasFull) {
         ctx_.sendCommand(cmd::QueryCenterFrequency);
-        f.setText(CenterEdit, engineering(s.centerFrequency));
+        f.setText(CenterEdit, engineeringText(s.centerFrequency));
     }
     applyPanelListRules(f, s, ctx_.options);
     afterFrequencyChange();
@@ -125,10 +115,10 @@ void ControlPanel::onCenterCommitted() {
     const ModelRow* row = findModel(ctx_.options.model);
     view_.pauseCapture();
     const double typed =
-        parseNumber(takeEntry(ctx_.form, CenterEdit, engineering(s.centerFrequency))).value;
+        parseNumber(takeEntry(ctx_.form, CenterEdit, engineeringText(s.centerFrequency))).value;
     const double limit = (row ? *row : kModelTable[0]).upperLimitHz;
     s.centerFrequency = std::isnan(typed) ? 0 : std::clamp(typed, 0.0, limit);
-    ctx_.form.setText(CenterEdit, engineering(s.centerFrequency));
+    ctx_.form.setText(CenterEdit, engineeringText(s.centerFrequency));
     ctx_.sendCommand(cmd::SetCenterFrequency);
     afterFrequencyChange();
     view_.resumeCapture();
@@ -256,7 +246,7 @@ void ControlPanel::onOffsetCommitted() {
     AnalyzerSettings& s = ctx_.settings;
     view_.pauseCapture();
     const double typed =
-        parseNumber(takeEntry(ctx_.form, OffsetEdit, fixed1(s.referenceOffset))).value;
+        parseNumber(takeEntry(ctx_.form, OffsetEdit, oneDecimalText(s.referenceOffset))).value;
     s.referenceOffset = offsetFromTyped(typed);
     showOffset();
     showReference();
@@ -279,7 +269,7 @@ void ControlPanel::onOffsetStep(ScrollAction action) {
     if (!isStep(action)) return;
     const int pos = std::clamp(ctx_.form.position(OffsetUpDown), 0, kOffsetPositionMax);
     ctx_.form.setPosition(OffsetUpDown, pos);
-    ctx_.form.setText(OffsetEdit, fixed1((pos - kOffsetPositionZero) / 10.0));
+    ctx_.form.setText(OffsetEdit, oneDecimalText((pos - kOffsetPositionZero) / 10.0));
 }
 
 void ControlPanel::syncUpDowns() {
@@ -412,7 +402,7 @@ void ControlPanel::applyModelLists() {
         s.span = kLastCommonSpan;
         ctx_.sendCommand(cmd::SetSpan);
         ctx_.sendCommand(cmd::QueryCenterFrequency);
-        f.setText(CenterEdit, engineering(s.centerFrequency));
+        f.setText(CenterEdit, engineeringText(s.centerFrequency));
         view_.refreshEdgeLabels();
     }
     applyModelListItems(f, s, ctx_.options.model);

@@ -1,5 +1,9 @@
 #include "measure/entry_edit.h"
 
+#include <cstdio>
+
+#include "model/number_text.h"
+
 namespace rfv {
 
 namespace {
@@ -18,6 +22,16 @@ std::string_view lineAt(std::string_view text, std::size_t& next) {
     return text.substr(0, end);
 }
 }  // namespace
+
+std::string engineeringText(double v) {
+    return formatEngineering(v, 4, kAutoPrefix).text;
+}
+
+std::string oneDecimalText(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
 
 std::string committedEntryText(std::string_view text) {
     std::size_t next = 0;

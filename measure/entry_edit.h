@@ -8,6 +8,11 @@
 
 namespace rfv {
 
+// The texts the edits show: engineering text with four decimals and an
+// automatic prefix (1.0000G), and "%.1f" (99.0).
+std::string engineeringText(double v);
+std::string oneDecimalText(double v);
+
 // What an entry holds once committed: its first line and the line after it
 // (32 characters each) joined into one text of at most 64.
 std::string committedEntryText(std::string_view text);

@@ -23,16 +23,6 @@ constexpr double kWidthLimitHz = 3.3e9;
 constexpr Colour kBlack = 0x000000;
 constexpr int kAcpPeak = 2;
 
-std::string engineering(double v) {
-    return formatEngineering(v, 4, kAutoPrefix).text;
-}
-
-std::string fixed1(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
 }
@@ -124,22 +114,13 @@ void MeasurementBands::onBandEditCommitted(int id) {
     if (std::isfinite(v)) field = v;
     ctx_.sendCommand(row->setCommand);
     ctx_.sendCommand(row->query);
-    ctx_.form.setText(id, row->percentOrDb ? fixed1(field) : engineering(field));
+    ctx_.form.setText(id, row->percentOrDb ? oneDecimalText(field) : engineeringText(field));
     ctx_.sendCommand(cmd::ReadMeasurementResult);
     ctx_.form.setText(ResultEdit, ctx_.link.replyText());
-    switch (s.measurementMode) {
-        case MeasCp:
-            view_.placeChannelPowerCursors();
-            break;
-        case MeasAcp:
-            view_.placeAdjacentChannelCursors();
-            break;
-        case MeasObw:
-            view_.placeOccupiedBandwidthCursors();
-            break;
-        default:
-            break;
-    }
+    if (s.measurementMode == MeasObw)
+        view_.placeOccupiedBandwidthCursors();
+    else
+        redrawBandCursors();
     view_.resumeCapture();
 }
 
@@ -192,11 +173,11 @@ void MeasurementBands::placePeakReference(const BandGeometry& g) {
     const int x = view_.findPeak(0);
     ctx_.graph.setCursorVisible(5, x >= 0);
     if (x < 0) {
-        ctx_.form.setText(ReferenceCenterEdit, engineering(ctx_.settings.acpReferenceCenter));
+        ctx_.form.setText(ReferenceCenterEdit, engineeringText(ctx_.settings.acpReferenceCenter));
         return;
     }
     ctx_.graph.setCursorX(5, x);
-    ctx_.form.setText(ReferenceCenterEdit, engineering(g.frequency(x)));
+    ctx_.form.setText(ReferenceCenterEdit, engineeringText(g.frequency(x)));
 }
 
 void MeasurementBands::placeOccupiedBandwidthCursors() {
@@ -269,12 +250,12 @@ void MeasurementBands::showBandEdits() {
     const AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
     const bool acp = s.measurementMode == MeasAcp;
-    f.setText(BandCenterEdit, engineering(acp ? s.acpAdjOffset : s.cpCenterFrequency));
-    f.setText(BandWidthEdit, engineering(acp ? s.acpAdjBandwidth : s.cpZoneWidth));
-    f.setText(ReferenceCenterEdit, engineering(s.acpReferenceCenter));
-    f.setText(ReferenceWidthEdit, engineering(s.acpReferenceBandwidth));
-    f.setText(RatioEdit, fixed1(s.obwRatio));
-    f.setText(XdbDownEdit, fixed1(s.obwDown));
+    f.setText(BandCenterEdit, engineeringText(acp ? s.acpAdjOffset : s.cpCenterFrequency));
+    f.setText(BandWidthEdit, engineeringText(acp ? s.acpAdjBandwidth : s.cpZoneWidth));
+    f.setText(ReferenceCenterEdit, engineeringText(s.acpReferenceCenter));
+    f.setText(ReferenceWidthEdit, engineeringText(s.acpReferenceBandwidth));
+    f.setText(RatioEdit, oneDecimalText(s.obwRatio));
+    f.setText(XdbDownEdit, oneDecimalText(s.obwDown));
 }
 
 }  // namespace rfv

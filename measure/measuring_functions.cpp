@@ -10,6 +10,7 @@
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "link/command_id.h"
+#include "measure/entry_edit.h"
 #include "measure/measurement_bands.h"
 #include "measure/measuring_function_choice.h"
 #include "measure/panel_lists.h"
@@ -31,16 +32,6 @@ constexpr int kMarkerControls[] = {
     MarkerModeList,       Marker1Radio,         Marker2Radio, Marker1LevelEdit, Marker2LevelEdit,
     Marker1FrequencyEdit, Marker2FrequencyEdit, PeakButton,   NextPeakButton,   ZoneCenterEdit,
     ZoneWidthEdit,        PeakNormalRadio,      PeakZoneRadio};
-
-std::string engineering(double v) {
-    return formatEngineering(v, 4, kAutoPrefix).text;
-}
-
-std::string fixed1(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
 
 // The range of an antenna that keeps the center frequency, and the window
 // the instrument moves to when the center lies outside it.
@@ -105,7 +96,7 @@ void MeasuringFunctions::sendAndShow() {
     FormModel& f = ctx_.form;
     auto queryInto = [&](int query, int edit, const double& field) {
         ctx_.sendCommand(query);
-        f.setText(edit, engineering(field));
+        f.setText(edit, engineeringText(field));
     };
     switch (s.measurementMode) {
         case MeasOff:
@@ -133,9 +124,9 @@ void MeasuringFunctions::sendAndShow() {
             ctx_.sendCommand(cmd::SetMeasurementMode);
             ctx_.sendCommand(cmd::SetObwMode);
             ctx_.sendCommand(cmd::QueryObwRatio);
-            f.setText(RatioEdit, fixed1(s.obwRatio));
+            f.setText(RatioEdit, oneDecimalText(s.obwRatio));
             ctx_.sendCommand(cmd::QueryObwDown);
-            f.setText(XdbDownEdit, fixed1(s.obwDown));
+            f.setText(XdbDownEdit, oneDecimalText(s.obwDown));
             showResult();
             view_.placeOccupiedBandwidthCursors();
             break;
