@@ -164,7 +164,10 @@ TEST(MeasuringFunctions, EachFunctionSendsAndShowsItsValues) {
     EXPECT_TRUE(w.ctx.form.enabled(RatioEdit));
     EXPECT_FALSE(w.ctx.form.enabled(XdbDownEdit));
 
-    // From OBW to ACP: the old function is ended first.
+    // From OBW to CP, and on to ACP: the old function is ended first.
+    w.choose(CpTotalRadio);
+    EXPECT_EQ(w.wire(), (Lines{"MEASOFF", "MEASCP", "CPMODETOTAL", "CPCNTR?", "CPWIDTH?",
+                               "MEASRES"}));
     for (auto [q, v] : {std::pair{"ACPOFS?", "5.0000M"},
                         {"ACPCHBW?", "1.0000M"},
                         {"ACPREF?", "1.0000G"},
