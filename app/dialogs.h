@@ -1,11 +1,13 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/marker_conversion.h"
+#include "display/trace_selection.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
 #include "measure/measuring_function_choice.h"
@@ -35,6 +37,10 @@ public:
     // Dialog 133 "Measuring Function": shows the rules' radios (checked,
     // enabled), leaves the user's check in them, and tells whether OK closed it.
     virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
+    // Dialog 141 "Trace Select": shows the rules' radio and "View" checks; on
+    // OK leaves the user's checks in them (the caller then accepts them) and
+    // tells whether OK closed it.
+    virtual bool traceSelect(TraceSelection& dialog) = 0;
 };
 
 // A shown message, as tests see it.
@@ -60,8 +66,15 @@ struct ShownMeasuringFunction {
     bool operator==(const ShownMeasuringFunction&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion and
-// Measuring Function dialogs answer from queues (empty: cancelled).
+// A Trace Select dialog as it opened, and what a scripted user checks there.
+struct TraceChecks {
+    int trace = 0;                               // the checked radio, 0 for none
+    std::array<bool, kStoredTraces + 1> view{};  // [1..10]: the "View" boxes
+    bool operator==(const TraceChecks&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion, Trace
+// Select and Measuring Function dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -106,6 +119,21 @@ public:
         return true;
     }
 
+    bool traceSelect(TraceSelection& dialog) override {
+        TraceChecks shown{dialog.checkedTrace(), {}};
+        for (int k = 1; k <= kStoredTraces; ++k)
+            shown.view[static_cast<std::size_t>(k)] = dialog.viewChecked(k);
+        traceSelectionsShown.push_back(shown);
+        if (traceSelectAnswers.empty()) return false;
+        const std::optional<TraceChecks> answer = traceSelectAnswers.front();
+        traceSelectAnswers.erase(traceSelectAnswers.begin());
+        if (!answer) return false;
+        dialog.checkTrace(answer->trace);
+        for (int k = 1; k <= kStoredTraces; ++k)
+            dialog.setViewChecked(k, answer->view[static_cast<std::size_t>(k)]);
+        return true;
+    }
+
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
     void runModal(WaitWindow& window) override {
@@ -141,6 +169,8 @@ public:
     std::vector<std::optional<bool>> conversionAnswers;
     std::vector<ShownMeasuringFunction> functionsShown;
     std::vector<std::optional<int>> functionAnswers;
+    std::vector<TraceChecks> traceSelectionsShown;
+    std::vector<std::optional<TraceChecks>> traceSelectAnswers;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

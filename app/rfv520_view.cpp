@@ -6,15 +6,18 @@
 #include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
+#include "app/markers_part.h"
 #include "app/menu_ids.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
+#include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
 #include "measure/control_panel.h"
 #include "measure/measurement_bands.h"
 #include "measure/measuring_functions.h"
+#include "model/word_list.h"
 
 namespace rfv {
 
@@ -55,7 +58,9 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
       functions_(std::make_unique<MeasuringFunctions>(ctx_, *this)),
       bands_(std::make_unique<MeasurementBands>(ctx_, *this)),
-      panel_(std::make_unique<ControlPanel>(ctx_, *this)) {
+      panel_(std::make_unique<ControlPanel>(ctx_, *this)),
+      markers_(std::make_unique<MarkersPart>(ctx_, *this)),
+      zoom_(std::make_unique<ZoomPart>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -84,7 +89,11 @@ void CRFV520View::buildMenuTable() {
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
         {MeasuringFunction, [this] { functions_->openMeasuringFunction(); }},
         {SpuriousFree, [this] { functions_->toggleSpuriousFree(); }},
+        {MarkerToCf, [this] { markers_->onMarkerToCf(); }},
+        {TraceSelect, [this] { zoom_->onTraceSelect(); }},
     };
+    for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
+        menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
     controlHandlers_[MeasuringFunctionButton] = [this] { functions_->openMeasuringFunction(); };
@@ -116,6 +125,25 @@ void CRFV520View::buildMenuTable() {
     scrollHandlers_[ReferenceUpDown] = [&p](ScrollAction a) { p.onReferenceStep(a); };
     scrollHandlers_[OffsetUpDown] = [&p](ScrollAction a) { p.onOffsetStep(a); };
     for (const auto& [id, handler] : scrollHandlers_) ctx_.form.setEnabled(id, true);
+    controlHandlers_.insert({
+        {PeakButton, [this] { markers_->onPeak(); }},
+        {NextPeakButton, [this] { markers_->onNext(); }},
+        {PeakNormalRadio, [this] { markers_->onPeakSearchMode(0); }},
+        {PeakZoneRadio, [this] { markers_->onPeakSearchMode(kPeakZone); }},
+        {Marker1Radio, [this] { markers_->onSelectMarker(1); }},
+        {Marker2Radio, [this] { markers_->onSelectMarker(2); }},
+        {ZoneCenterEdit, [this] { markers_->onZoneCenterCommitted(); }},
+        {ZoneWidthEdit, [this] { markers_->onZoneWidthCommitted(); }},
+        {Marker1FrequencyEdit, [this] { markers_->onMarker1Committed(); }},
+        {Marker2FrequencyEdit, [this] { markers_->onMarker2Committed(); }},
+    });
+    controlHandlers_.insert({
+        {XZoomList, [this] { zoom_->onXZoom(); }},
+        {YZoomList, [this] { zoom_->onYZoom(); }},
+        {HorizontalScroll, [this] { zoom_->onHorizontalScroll(scrollAction_, scrollPosition_); }},
+        {VerticalScroll, [this] { zoom_->onVerticalScroll(scrollAction_, scrollPosition_); }},
+        {ActiveTraceList, [this] { zoom_->onActiveTrace(); }},
+    });
     // The form starts with its input controls disabled; those with a handler
     // take input from the start.
     for (const auto& [id, handler] : controlHandlers_) ctx_.form.setEnabled(id, true);
@@ -165,7 +193,9 @@ void CRFV520View::onListSelected(int id) {
 void CRFV520View::onClicked(int id) {
     routeControl(id);
 }
-void CRFV520View::onScroll(int id, ScrollAction action, int) {
+void CRFV520View::onScroll(int id, ScrollAction action, int position) {
+    scrollAction_ = action;
+    scrollPosition_ = position;
     if (auto it = scrollHandlers_.find(id); it != scrollHandlers_.end()) {
         it->second(action);
         afterEvent();
@@ -234,8 +264,12 @@ void CRFV520View::placeAdjacentChannelCursors() {
 void CRFV520View::placeOccupiedBandwidthCursors() {
     bands_->placeOccupiedBandwidthCursors();
 }
-void CRFV520View::placePeakZoneCursors() {}
-void CRFV520View::refreshMarkerReadouts() {}
+void CRFV520View::placePeakZoneCursors() {
+    markers_->placePeakZoneCursors();
+}
+void CRFV520View::refreshMarkerReadouts() {
+    markers_->refreshMarkerReadouts();
+}
 void CRFV520View::showTraceUnits() {
     units_->showTraceUnits();
 }
@@ -245,7 +279,9 @@ void CRFV520View::showSettingUnits() {
 void CRFV520View::acquireTrace() {
     acquisition_->acquireTrace();
 }
-void CRFV520View::refreshEdgeLabels() {}
+void CRFV520View::refreshEdgeLabels() {
+    zoom_->refreshEdgeLabels();
+}
 
 void CRFV520View::plotAcquiredTrace() {
     plotter_->storeAcquiredTrace();
@@ -253,7 +289,9 @@ void CRFV520View::plotAcquiredTrace() {
     if (ctx_.settings.peakSearchMode == kPeakZone) placePeakZoneCursors();
 }
 
-void CRFV520View::applyTraceSelection() {}
+void CRFV520View::applyTraceSelection() {
+    zoom_->applyTraceSelection();
+}
 void CRFV520View::plotTrace(int k) {
     plotter_->plotTrace(k);
 }
@@ -273,10 +311,6 @@ void CRFV520View::rederiveBandSettings() {
 void CRFV520View::redrawBandCursors() {
     bands_->redrawBandCursors();
 }
-// The peak search of the markers fills this.
-int CRFV520View::findPeak(int) {
-    return -1;
-}
 void CRFV520View::switchToHold() {
     acquisition_->switchToHold();
 }
@@ -291,6 +325,24 @@ void CRFV520View::restartAcquisitionTimer() {
 }
 void CRFV520View::updateFieldStrengthCorrection() {
     units_->updateFieldStrengthCorrection();
+}
+int CRFV520View::findPeak(int r) {
+    return markers_->findPeak(r);
+}
+void CRFV520View::placeBandCursors() {
+    switch (ctx_.settings.measurementMode) {
+        case MeasCp:
+            placeChannelPowerCursors();
+            break;
+        case MeasAcp:
+            placeAdjacentChannelCursors();
+            break;
+        case MeasObw:
+            placeOccupiedBandwidthCursors();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace rfv

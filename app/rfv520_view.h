@@ -21,6 +21,8 @@ class UserDataCommands;
 class MeasuringFunctions;
 class MeasurementBands;
 class ControlPanel;
+class MarkersPart;
+class ZoomPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -91,6 +93,8 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;
@@ -111,10 +115,15 @@ private:
     std::unique_ptr<MeasuringFunctions> functions_;
     std::unique_ptr<MeasurementBands> bands_;
     std::unique_ptr<ControlPanel> panel_;
+    std::unique_ptr<MarkersPart> markers_;
+    std::unique_ptr<ZoomPart> zoom_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;
     LastSize laidOut_;
+    // The scroll event being handled.
+    ScrollAction scrollAction_ = ScrollAction::End;
+    int scrollPosition_ = 0;
 };
 
 }  // namespace rfv

@@ -29,6 +29,7 @@ public:
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     // measuring_function_dialog.cpp
     bool measuringFunction(MeasuringFunctionChoice& dialog) override;
+    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;

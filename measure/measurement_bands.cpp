@@ -8,6 +8,7 @@
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "link/command_id.h"
+#include "measure/band_geometry.h"
 #include "measure/entry_edit.h"
 #include "model/control_ids.h"
 #include "model/number_text.h"
@@ -91,10 +92,8 @@ void showBandEditColours(FormModel& f, const AnalyzerSettings& s, const AppOptio
     f.setTextColour(ReferenceWidthEdit, o.cursorColor[2]);
 }
 
-BandGeometry MeasurementBands::geometry() const {
-    const AnalyzerSettings& s = ctx_.settings;
-    return {s.centerFrequency, spanHzPerPoint(ctx_.options.model, s.span),
-            ctx_.display.zoom.xScroll, ctx_.display.zoom.xZoom};
+GraphGeometry MeasurementBands::geometry() const {
+    return graphGeometry(ctx_.settings, ctx_.options.model, ctx_.display.zoom);
 }
 
 void MeasurementBands::onBandEditCommitted(int id) {
@@ -126,9 +125,9 @@ void MeasurementBands::onBandEditCommitted(int id) {
 
 void MeasurementBands::placeChannelPowerCursors() {
     const AnalyzerSettings& s = ctx_.settings;
-    const BandGeometry g = geometry();
+    const GraphGeometry g = geometry();
     if (g.hzPerPoint <= 0) return;
-    const double p = g.clampX(g.point(s.cpCenterFrequency));
+    const double p = g.clampX(*g.positionOfFrequency(s.cpCenterFrequency));
     const double w = finiteOr0(s.cpZoneWidth / g.hzPerPoint / 2);
     points_.cpCenterPoint = storedPoints(p);
     points_.cpHalfWidthPoints = storedPoints(w);
@@ -140,10 +139,10 @@ void MeasurementBands::placeChannelPowerCursors() {
 
 void MeasurementBands::placeAdjacentChannelCursors() {
     const AnalyzerSettings& s = ctx_.settings;
-    const BandGeometry g = geometry();
+    const GraphGeometry g = geometry();
     if (g.hzPerPoint <= 0) return;
     GraphControl& graph = ctx_.graph;
-    const double reference = g.point(s.acpReferenceCenter);
+    const double reference = *g.positionOfFrequency(s.acpReferenceCenter);
     const double r = g.clampX(reference);
     const double w = finiteOr0(s.acpReferenceBandwidth / g.hzPerPoint / 2);
     const double o = finiteOr0(s.acpAdjOffset / g.hzPerPoint);
@@ -169,7 +168,7 @@ void MeasurementBands::placeAdjacentChannelCursors() {
 // In PEAK mode the instrument measures around the highest peak: cursor 5
 // stands on it and 1070 reads its frequency; without a peak, 1070 reads the
 // reference center and cursor 5 stays hidden.
-void MeasurementBands::placePeakReference(const BandGeometry& g) {
+void MeasurementBands::placePeakReference(const GraphGeometry& g) {
     const int x = view_.findPeak(0);
     ctx_.graph.setCursorVisible(5, x >= 0);
     if (x < 0) {
@@ -177,7 +176,7 @@ void MeasurementBands::placePeakReference(const BandGeometry& g) {
         return;
     }
     ctx_.graph.setCursorX(5, x);
-    ctx_.form.setText(ReferenceCenterEdit, engineeringText(g.frequency(x)));
+    ctx_.form.setText(ReferenceCenterEdit, engineeringText(g.frequencyAt(x)));
 }
 
 void MeasurementBands::placeOccupiedBandwidthCursors() {
@@ -193,14 +192,14 @@ void MeasurementBands::placeOccupiedBandwidthCursors() {
 }
 
 void MeasurementBands::drawOccupiedBandwidth(const ObwResult& r) {
-    const BandGeometry g = geometry();
+    const GraphGeometry g = geometry();
     if (g.hzPerPoint <= 0) return;
     GraphControl& graph = ctx_.graph;
     graph.setCursorEnabled(6, false);
     graph.setCursorEnabled(7, false);
     graph.setCursorVisible(6, true);
     graph.setCursorVisible(7, true);
-    const double x = g.point(r.center);
+    const double x = *g.positionOfFrequency(r.center);
     const double h = r.width / g.hzPerPoint / 2;
     graph.setCursorX(5, x);
     graph.setCursorX(6, x + h);
@@ -225,17 +224,17 @@ void MeasurementBands::redrawBandCursors() {
 
 void MeasurementBands::rederiveBandSettings() {
     AnalyzerSettings& s = ctx_.settings;
-    const BandGeometry g = geometry();
+    const GraphGeometry g = geometry();
     if (g.hzPerPoint <= 0) return;
     const double hz = g.hzPerPoint;
     // Only the active function's band moves, and only once its placement
     // has stored where it stands.
     if (s.measurementMode == MeasCp && cpPlaced_) {
-        s.cpCenterFrequency = g.frequency(points_.cpCenterPoint);
+        s.cpCenterFrequency = g.frequencyAt(points_.cpCenterPoint);
         s.cpZoneWidth = 2.0 * points_.cpHalfWidthPoints * hz;
     }
     if (s.measurementMode == MeasAcp && acpPlaced_) {
-        s.acpReferenceCenter = g.frequency(points_.acpReferenceCenterPoint);
+        s.acpReferenceCenter = g.frequencyAt(points_.acpReferenceCenterPoint);
         s.acpReferenceBandwidth = points_.acpReferenceHalfWidthPoints == 0
                                       ? hz
                                       : 2.0 * points_.acpReferenceHalfWidthPoints * hz;

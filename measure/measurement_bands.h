@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "measure/band_geometry.h"
+#include "display/graph_geometry.h"
 #include "model/form_model.h"
 #include "model/settings.h"
 
@@ -55,9 +55,9 @@ public:
     const BandPoints& points() const { return points_; }
 
 private:
-    BandGeometry geometry() const;
+    GraphGeometry geometry() const;
     void drawOccupiedBandwidth(const ObwResult& r);
-    void placePeakReference(const BandGeometry& g);
+    void placePeakReference(const GraphGeometry& g);
     void showBandEdits();
 
     ViewContext& ctx_;

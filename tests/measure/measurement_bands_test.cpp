@@ -36,23 +36,7 @@ WireView& inAdjacentChannelPower(WireView& w, int radio) {
 
 }  // namespace
 
-TEST(BandGeometry, PointsOfTheSpansAndTheZoomedWindow) {
-    EXPECT_EQ(spanHzPerPoint(0, 0), 0) << "ZERO";
-    EXPECT_EQ(spanHzPerPoint(0, 1), 200);
-    EXPECT_EQ(spanHzPerPoint(0, 7), 20000);
-    EXPECT_EQ(spanHzPerPoint(0, 14), 3.3e6);
-    EXPECT_EQ(spanHzPerPoint(1, 14), 5e6);
-    EXPECT_EQ(spanHzPerPoint(1, 15), 8.5e6);
-    EXPECT_EQ(spanHzPerPoint(0, 15), 0) << "no span 15 on KVA710";
-    EXPECT_EQ(spanHzPerPoint(7, 7), 0) << "no such model";
-
-    // Zoom x2, scrolled by 250: the window shows points 250 to 750.
-    const BandGeometry g{1e9, 20000, 250, 1};
-    EXPECT_DOUBLE_EQ(g.point(1e9), 250);
-    EXPECT_DOUBLE_EQ(g.clampX(g.point(1.1e9)), 501) << "right of the window, just beyond it";
-    EXPECT_DOUBLE_EQ(g.clampX(g.point(0.9e9)), 0);
-    EXPECT_DOUBLE_EQ(g.frequency(250), 1e9);
-
+TEST(BandGeometry, StoredPointsStayIntegers) {
     EXPECT_EQ(storedPoints(12.9), 12);
     EXPECT_EQ(storedPoints(-12.9), -12);
     EXPECT_EQ(storedPoints(1e12 / 200), 100000000) << "1e12 Hz at 200K stays an int";
@@ -200,9 +184,15 @@ TEST(MeasurementBands, OccupiedBandwidthFromItsResult) {
     EXPECT_FALSE(w.ctx.graph.cursor(6).enabled) << "the user cannot drag them";
 
     // A zoom or scroll redraws from that result and asks nothing.
-    w.ctx.display.zoom = {1, 250, 0, 0};
-    w.view.redrawBandCursors();
+    w.pick(XZoomList, 1);
     EXPECT_EQ(w.wire(), Lines{});
+    const int scroll = w.ctx.display.zoom.xScroll;
+    EXPECT_NEAR(w.ctx.graph.cursorX(5), 550 - scroll, 1e-6);
+    w.ctx.form.userPosition(HorizontalScroll, 250);
+    w.view.onScroll(HorizontalScroll, ScrollAction::Position, 250);
+    w.view.onScroll(HorizontalScroll, ScrollAction::End, 250);
+    EXPECT_EQ(w.wire(), Lines{});
+    ASSERT_EQ(w.ctx.display.zoom.xScroll, 250);
     EXPECT_NEAR(w.ctx.graph.cursorX(5), 300, 1e-6);
 
     // Neither text is a result: asked once more, then everything stays.

@@ -166,8 +166,8 @@ TEST(MeasuringFunctions, EachFunctionSendsAndShowsItsValues) {
 
     // From OBW to CP, and on to ACP: the old function is ended first.
     w.choose(CpTotalRadio);
-    EXPECT_EQ(w.wire(), (Lines{"MEASOFF", "MEASCP", "CPMODETOTAL", "CPCNTR?", "CPWIDTH?",
-                               "MEASRES"}));
+    EXPECT_EQ(w.wire(),
+              (Lines{"MEASOFF", "MEASCP", "CPMODETOTAL", "CPCNTR?", "CPWIDTH?", "MEASRES"}));
     for (auto [q, v] : {std::pair{"ACPOFS?", "5.0000M"},
                         {"ACPCHBW?", "1.0000M"},
                         {"ACPREF?", "1.0000G"},
