@@ -308,6 +308,9 @@ void CRFV520View::applyModelLists() {
 void CRFV520View::rederiveBandSettings() {
     bands_->rederiveBandSettings();
 }
+void CRFV520View::followFrequencyChange() {
+    panel_->followFrequencyChange();
+}
 void CRFV520View::redrawBandCursors() {
     bands_->redrawBandCursors();
 }

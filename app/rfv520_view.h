@@ -82,6 +82,8 @@ public:
     // The CP and ACP band frequencies again from where their bands stand on
     // the graph, after a change of center frequency or span.
     virtual void rederiveBandSettings();
+    // What follows a new center frequency or span on the graph.
+    virtual void followFrequencyChange();
     // The band cursors again after a zoom or scroll; nothing is sent.
     virtual void redrawBandCursors();
     // Running to Hold: the outstanding capture is ended first.

@@ -68,8 +68,7 @@ void ControlPanel::showSweepTime() {
     ctx_.form.select(SweepTimeList, sweepTimePosition(ctx_.form, ctx_.settings.sweepTime));
 }
 
-// What follows a new center frequency or span on the graph.
-void ControlPanel::afterFrequencyChange() {
+void ControlPanel::followFrequencyChange() {
     const AnalyzerSettings& s = ctx_.settings;
     view_.refreshEdgeLabels();
     view_.refreshMarkerReadouts();
@@ -103,7 +102,7 @@ void ControlPanel::onSpanSelected() {
         f.setText(CenterEdit, engineeringText(s.centerFrequency));
     }
     applyPanelListRules(f, s, ctx_.options);
-    afterFrequencyChange();
+    view_.followFrequencyChange();
     if (f.checked(RbwAutoCheck) && ctx_.sendCommand(cmd::QueryRbw)) selectRbw();
     if (f.checked(VbwAutoCheck) && ctx_.sendCommand(cmd::QueryVbw)) selectVbw();
     if (f.checked(SweepAutoCheck) && ctx_.sendCommand(cmd::QuerySweepTime)) showSweepTime();
@@ -120,7 +119,7 @@ void ControlPanel::onCenterCommitted() {
     s.centerFrequency = std::isnan(typed) ? 0 : std::clamp(typed, 0.0, limit);
     ctx_.form.setText(CenterEdit, engineeringText(s.centerFrequency));
     ctx_.sendCommand(cmd::SetCenterFrequency);
-    afterFrequencyChange();
+    view_.followFrequencyChange();
     view_.resumeCapture();
 }
 

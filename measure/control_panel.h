@@ -39,11 +39,14 @@ public:
     void syncUpDowns();
 
     void applyModelLists();
+    // What follows a new center frequency or span on the graph: edge labels,
+    // marker readouts, the band frequencies and cursors, the zone cursors,
+    // the field-strength correction.
+    void followFrequencyChange();
     // The reference as edit 1034 shows it.
     int shownReference() const;
 
 private:
-    void afterFrequencyChange();
     void showReference();
     void showOffset();
     void selectRbw();
