@@ -110,6 +110,14 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
+void Acquisition::switchToHold() {
+    if (ctx_.linkState.running != 1) return;
+    pauseCapture();
+    ctx_.linkState.running = 0;
+    ctx_.form.setText(HoldRunCheck, "Hold");
+    ctx_.form.setChecked(HoldRunCheck, 0);
+}
+
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
     if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout && !ctx_.linkState.lineBusy)
