@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,21 @@
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
 #include "model/word_list.h"
+
+namespace {
+
+// The folder that holds RFV520.ini: the program's own while the user may
+// write there (a build tree, an installation of one's own); a copy installed
+// in a system folder keeps each user's settings in their configuration folder.
+std::string settingsFolder() {
+    const QString own = QCoreApplication::applicationDirPath();
+    if (QFileInfo(own).isWritable()) return own.toStdString();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return config.toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -35,7 +52,7 @@ int main(int argc, char** argv) {
     // from the folder it was started in.
     const QDir startFolder = QDir::current();
     rfv::ProgramOptions options;
-    options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    options.programFolder = settingsFolder();
     if (args.isSet(device))
         options.device = startFolder.absoluteFilePath(args.value(device)).toStdString();
     if (args.isSet(baud)) {

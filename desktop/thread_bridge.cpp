@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "app/rfv520_view.h"
 #include "desktop/main_menu.h"
@@ -142,6 +143,42 @@ void WindowEnd::acknowledgeCursor(int n, const GraphControl::Cursor& cursor) {
     if (it != cursorsInFlight_.end() && --it->second > 0) return;
     if (it != cursorsInFlight_.end()) cursorsInFlight_.erase(it);
     graph_.replaceCursor(n, cursor);
+}
+
+void WindowEnd::showHardCopy(int key, const HardCopyImage& image, bool waitText) {
+    if (closing_) return;
+    QPointer<HardCopyWindowDialog>& d = hardCopies_[key];
+    if (!d) {
+        d = new HardCopyWindowDialog(
+            [this, key](int id) { toCore([key, id](CoreEnd& c) { c.hardCopyCommand(key, id); }); },
+            mainWindow_.window());
+        d->setModal(true);
+        d->showPicture(image, waitText);
+        d->show();
+        return;
+    }
+    d->showPicture(image, waitText);
+}
+
+std::optional<Image24> WindowEnd::renderHardCopy(int key) {
+    auto it = hardCopies_.find(key);
+    if (it == hardCopies_.end() || !it->second) return std::nullopt;
+    return it->second->renderClientArea();
+}
+
+void WindowEnd::sizeHardCopy(int key, int width, int height) {
+    if (auto it = hardCopies_.find(key); it != hardCopies_.end() && it->second)
+        it->second->setClientSize(width, height);
+}
+
+void WindowEnd::closeHardCopy(int key) {
+    auto it = hardCopies_.find(key);
+    if (it == hardCopies_.end()) return;
+    if (HardCopyWindowDialog* d = it->second.data()) {
+        d->endDialog();
+        d->deleteLater();
+    }
+    hardCopies_.erase(it);
 }
 
 // ---- the core's end ----
@@ -307,6 +344,87 @@ void CoreEnd::WaitDisplay::update(int key, const WaitWindowState& state) {
 
 void CoreEnd::WaitDisplay::close(int key) {
     core_.toWindow([key](WindowEnd& w) { w.waitWindows().close(key); });
+}
+
+namespace {
+// The hard copy window as its rules on the core see it: the window draws and
+// sizes itself on its own thread.
+class HardCopyProxy final : public HardCopyWindow {
+public:
+    HardCopyProxy(std::function<std::optional<Image24>()> render,
+                  std::function<void(int, int)> size, std::function<void()> end)
+        : render_(std::move(render)), size_(std::move(size)), end_(std::move(end)) {}
+    std::optional<Image24> renderClientArea() override { return render_(); }
+    void setClientSize(int width, int height) override { size_(width, height); }
+    void endDialog() override { end_(); }
+
+private:
+    std::function<std::optional<Image24>()> render_;
+    std::function<void(int, int)> size_;
+    std::function<void()> end_;
+};
+}  // namespace
+
+// The session's timers 10 and 20 run here, on the core, where the session
+// reads the line; the window shows each new piece of the picture.
+void CoreEnd::hardCopy(HardCopyDialog& dialog) {
+    if (closing_) return;
+    HardCopySession& session = dialog.session();
+    const int key = nextHardCopy_++;
+    bool ended = false;
+    QEventLoop loop;
+    QTimer send, receive;
+    QObject::connect(&send, &QTimer::timeout, &loop, [&session] { session.onSendTimer(); });
+    QObject::connect(&receive, &QTimer::timeout, &loop,
+                     [&session] { session.onReceiveTimer(); });
+    auto shown = [this, key, &session] {
+        toWindow([key, image = session.image(), wait = session.waitTextShown()](WindowEnd& w) {
+            w.showHardCopy(key, image, wait);
+        });
+    };
+    shown();
+    session.setChangedHandler(shown);
+    session.setTimerHandler([&send, &receive](int id, int ms) {
+        QTimer& t = id == HardCopySession::SendTimer ? send : receive;
+        if (ms < 0)
+            t.stop();
+        else
+            t.start(ms);
+    });
+    HardCopyProxy window(
+        [this, key] {
+            return crossWith<std::optional<Image24>>(
+                std::nullopt, [key](WindowEnd& w) { return w.renderHardCopy(key); });
+        },
+        [this, key](int width, int height) {
+            toWindow([=](WindowEnd& w) { w.sizeHardCopy(key, width, height); });
+        },
+        [&ended, &loop] {
+            ended = true;
+            loop.quit();
+        });
+    hardCopyCommands_[key] = [&dialog, &window](int id) { dialog.onCommand(id, window); };
+    wait([&ended] { return ended; }, loop);
+    hardCopyCommands_.erase(key);
+    session.setTimerHandler({});
+    session.setChangedHandler({});
+    toWindow([key](WindowEnd& w) { w.closeHardCopy(key); });
+}
+
+void CoreEnd::hardCopyCommand(int key, int id) {
+    auto it = hardCopyCommands_.find(key);
+    if (it == hardCopyCommands_.end()) return;
+    const std::function<void(int)> command = it->second;
+    command(id);
+}
+
+void CoreEnd::copyToClipboard(const Image24& picture) {
+    toWindow([picture](WindowEnd& w) { w.mainWindow().copyToClipboard(picture); });
+}
+
+ScreenSize CoreEnd::screenSize() const {
+    // Asked from a const seam; the crossing itself waits on this thread only.
+    return const_cast<CoreEnd*>(this)->cross(&MainWindow::screenSize);
 }
 
 void CoreEnd::place(const Rect& frame) {

@@ -12,6 +12,7 @@
 //   Qt dialog on a copy of the rules        ◀──   Dialogs seam: the core waits in a loop
 //                                                 of its own, its timers keep firing
 #include <QEventLoop>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -22,11 +23,13 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"
+#include "desktop/hard_copy_window.h"
 #include "desktop/mailbox.h"
 #include "desktop/qt_seams.h"
 #include "desktop/view_events.h"
@@ -91,6 +94,11 @@ public:
     void applyBackground(Colour c) { graph_.setBackgroundColour(c); }
     void applyMenuCheck(int id, bool on) { menu_.setChecked(id, on); }
     void applyMenuEnabled(std::set<int> ids) { menuEnabled_ = std::move(ids); }
+    // The hard copy windows whose session runs on the core, by key.
+    void showHardCopy(int key, const HardCopyImage& image, bool waitText);
+    std::optional<Image24> renderHardCopy(int key);
+    void sizeHardCopy(int key, int width, int height);
+    void closeHardCopy(int key);
 
 private:
     void userWrote(int id, ControlChange what);
@@ -105,6 +113,7 @@ private:
     QtMainWindow mainWindow_;
     QtBusyCursor busyCursor_;
     WaitWindowDialogs waitWindows_;
+    std::map<int, QPointer<HardCopyWindowDialog>> hardCopies_;
     std::set<int> menuEnabled_;
     // User writes on their way to the core: until the core has them, its
     // copies of that control or cursor are older than what the window shows.
@@ -157,17 +166,37 @@ public:
     bool markerConversion(MarkerConversion& dialog) override {
         return cross(&Dialogs::markerConversion, dialog);
     }
-    // The wait window's rules tick here, on the core; the window only shows them.
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override {
+        return cross(&Dialogs::measuringFunction, dialog);
+    }
+    bool traceSelect(TraceSelection& dialog) override {
+        return cross(&Dialogs::traceSelect, dialog);
+    }
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
+        return crossOr(PrintOutcome::Cancelled, &Dialogs::printPicture, picture, job);
+    }
+    // The rules of these tick here, on the core; the window only shows them.
     void runModal(WaitWindow& window) override;
     void showModeless(WaitWindow& window) override { waits_.showModeless(window); }
     void closeModeless(WaitWindow& window) override { waits_.closeModeless(window); }
+    void hardCopy(HardCopyDialog& dialog) override;
 
-    // MainWindow and BusyCursor: queued to the window, nothing to wait for.
+    // MainWindow: pictures are drawn by the window while the core waits; the
+    // rest, and BusyCursor, is queued to the window with nothing to wait for.
     void place(const Rect& frame) override;
     void setShowState(ShowState state) override;
     void requestClose() override;
+    std::optional<Image24> renderClientArea() override {
+        return cross(&MainWindow::renderClientArea);
+    }
+    std::optional<Image24> renderWindow() override { return cross(&MainWindow::renderWindow); }
+    void copyToClipboard(const Image24& picture) override;
+    ScreenSize screenSize() const override;
     void begin() override;
     void end() override;
+
+    // The user gave a command to the hard copy window shown under key.
+    void hardCopyCommand(int key, int id);
 
 private:
     // Shows the wait windows on the window's thread.
@@ -182,17 +211,28 @@ private:
         CoreEnd& core_;
     };
 
+    // What a crossing returns; a void one returns nothing.
     template <class R>
-    struct Answer {
-        std::optional<R> value;
-        R take() { return value ? std::move(*value) : R{}; }
-    };
+    using Fallback = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
 
-    // Runs a dialog of QtDialogs on the window's thread with copies of the
-    // arguments, waits in a loop of this thread for the answer, and copies the
-    // rules objects back.
+    // Runs show(window end, copies of the arguments...) on the window's
+    // thread, waits in a loop of this thread for its answer, and copies the
+    // rules objects (the arguments passed by non-const reference) back. The
+    // fallback is the answer when none comes (the program is closing).
+    template <class R, class Show, class... A>
+    R crossWith(Fallback<R> fallback, Show show, A&... args);
+    // The same method of QtDialogs or QtMainWindow, with R{} as the fallback,
+    // or with the one given.
     template <class R, class Seam, class... P, class... A>
     R cross(R (Seam::*method)(P...), A&... args);
+    template <class R, class Seam, class... P, class... A>
+    R crossOr(Fallback<R> fallback, R (Seam::*method)(P...), A&... args);
+    template <class R, class Seam>
+    R cross(R (Seam::*method)());
+    template <class R, class Seam>
+    R cross(R (Seam::*method)() const);
+    template <class Seam>
+    static Seam& seamOf(WindowEnd& w);
 
     // Waits in a loop of its own until done() or the program closes.
     void wait(const std::function<bool()>& done, QEventLoop& loop);
@@ -211,33 +251,35 @@ private:
     std::vector<QEventLoop*> loops_;
     WaitDisplay waitDisplay_{*this};
     WaitWindowDriver waits_{waitDisplay_};
+    std::map<int, std::function<void(int)>> hardCopyCommands_;
+    int nextHardCopy_ = 1;
     std::set<int> menuEnabled_;
 };
 
-template <class R, class Seam, class... P, class... A>
-R CoreEnd::cross(R (Seam::*method)(P...), A&... args) {
-    static_assert(std::is_base_of_v<Seam, Dialogs>);
+template <class R, class Show, class... A>
+R CoreEnd::crossWith(Fallback<R> fallback, Show show, A&... args) {
     struct Call {
         std::tuple<std::remove_const_t<A>...> args;
-        std::conditional_t<std::is_void_v<R>, bool, Answer<R>> answer{};
-        bool shown = false;     // written on the window's thread
-        bool answered = false;  // written on the core's
+        std::optional<Fallback<R>> answer;  // written on the window's thread
+        bool answered = false;              // written on the core's
         QEventLoop* loop = nullptr;
     };
-    auto fallback = [] {
-        if constexpr (!std::is_void_v<R>) return R{};
+    auto result = [&fallback](std::optional<Fallback<R>>& answer) {
+        if constexpr (!std::is_void_v<R>) return answer ? std::move(*answer) : std::move(fallback);
     };
-    if (closing_) return fallback();
-    auto call = std::make_shared<Call>(Call{{args...}});
-    toWindow([call, method, core = this](WindowEnd& w) {
+    if (closing_) {
+        std::optional<Fallback<R>> none;
+        return result(none);
+    }
+    auto call = std::make_shared<Call>(Call{{args...}, std::nullopt});
+    toWindow([call, show, core = this](WindowEnd& w) {
         if (!w.closing()) {
-            Dialogs& d = w.dialogs();
-            if constexpr (std::is_void_v<R>)
-                std::apply([&](auto&... a) { (d.*method)(a...); }, call->args);
-            else
-                call->answer.value =
-                    std::apply([&](auto&... a) { return (d.*method)(a...); }, call->args);
-            call->shown = true;
+            if constexpr (std::is_void_v<R>) {
+                std::apply([&](auto&... a) { show(w, a...); }, call->args);
+                call->answer.emplace();
+            } else {
+                call->answer = std::apply([&](auto&... a) { return show(w, a...); }, call->args);
+            }
         }
         core->coreBox_.post([call] {
             call->answered = true;
@@ -248,11 +290,15 @@ R CoreEnd::cross(R (Seam::*method)(P...), A&... args) {
     call->loop = &loop;
     wait([&call] { return call->answered; }, loop);
     call->loop = nullptr;
-    if (!call->answered || !call->shown) return fallback();
+    if (!call->answered || !call->answer) {
+        std::optional<Fallback<R>> none;
+        return result(none);
+    }
     // The rules objects come back as the user left them; what was passed
     // read-only stays as it is.
     auto back = [&]<std::size_t... I>(std::index_sequence<I...>) {
         auto refs = std::forward_as_tuple(args...);
+        (void)refs;  // nothing to copy back when every argument is read-only
         (
             [&] {
                 using T = std::tuple_element_t<I, std::tuple<A...>>;
@@ -261,7 +307,39 @@ R CoreEnd::cross(R (Seam::*method)(P...), A&... args) {
             ...);
     };
     back(std::index_sequence_for<A...>{});
-    if constexpr (!std::is_void_v<R>) return call->answer.take();
+    return result(call->answer);
+}
+
+template <class R, class Seam, class... P, class... A>
+R CoreEnd::cross(R (Seam::*method)(P...), A&... args) {
+    return crossOr(Fallback<R>{}, method, args...);
+}
+
+template <class R, class Seam, class... P, class... A>
+R CoreEnd::crossOr(Fallback<R> fallback, R (Seam::*method)(P...), A&... args) {
+    return crossWith<R>(
+        std::move(fallback),
+        [method](WindowEnd& w, auto&... a) { return (seamOf<Seam>(w).*method)(a...); }, args...);
+}
+
+template <class R, class Seam>
+R CoreEnd::cross(R (Seam::*method)()) {
+    return crossWith<R>(Fallback<R>{},
+                        [method](WindowEnd& w) { return (seamOf<Seam>(w).*method)(); });
+}
+
+template <class R, class Seam>
+R CoreEnd::cross(R (Seam::*method)() const) {
+    return crossWith<R>(Fallback<R>{},
+                        [method](WindowEnd& w) { return (seamOf<Seam>(w).*method)(); });
+}
+
+template <class Seam>
+Seam& CoreEnd::seamOf(WindowEnd& w) {
+    if constexpr (std::is_base_of_v<Seam, Dialogs>)
+        return w.dialogs();
+    else
+        return w.mainWindow();
 }
 
 }  // namespace rfv
