@@ -1,11 +1,12 @@
 #include "app/acquisition.h"
 
+#include <algorithm>
 #include <array>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -89,8 +90,14 @@ void Acquisition::restartAcquisitionTimer() {
     if (period >= 0) ctx_.timers.start(static_cast<int>(ViewTimer::Accumulate), period);
 }
 
+void Acquisition::watchInput(bool on) {
+    if (ctx_.inputWatch) ctx_.inputWatch->watch(on);
+}
+
 void Acquisition::pauseCapture() {
     SerialLink& link = ctx_.link;
+    watchInput(false);
+    completion_.clear();
     link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
     if (ctx_.linkState.running != 1 || accumulating()) return;
     link.writeRaw("\r\n");
@@ -108,6 +115,8 @@ void Acquisition::resumeCapture() {
     SerialLink& link = ctx_.link;
     link.setTransmitText("CAPT\r\n");
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
+    completion_.clear();
+    watchInput(true);
 }
 
 void Acquisition::switchToHold() {
@@ -125,14 +134,46 @@ void Acquisition::onAccumulateTimer() {
     restartAcquisitionTimer();
 }
 
+bool Acquisition::completionArrived(int& got) {
+    SerialLink& link = ctx_.link;
+    got = link.readRaw(link.replyData(), 6);
+    completion_.append(reinterpret_cast<const char*>(link.replyData()),
+                       static_cast<std::size_t>(std::max(got, 0)));
+    constexpr std::string_view kComp = "COMP";
+    const std::size_t n = std::min(completion_.size(), kComp.size());
+    if (sameStartNoCase(completion_, kComp, static_cast<int>(n)) != 0) {
+        completion_.clear();  // not a completion: those bytes are dropped
+        return false;
+    }
+    if (n < kComp.size()) return false;  // its start only, so far
+    completion_.clear();
+    return true;
+}
+
 void Acquisition::onCompletionTimer() {
     if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy) return;
-    SerialLink& link = ctx_.link;
-    int got = link.readRaw(link.replyData(), 6);
-    std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);
-    if (!startsWithNoCase(reply, got, "COMP")) return;
+    int got = 0;
+    if (!completionArrived(got)) return;
+    watchInput(false);
     view_.acquireTrace();
     resumeCapture();
+}
+
+void Acquisition::onPortInput() {
+    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy ||
+        accumulating()) {
+        watchInput(false);
+        return;
+    }
+    int got = 0;
+    if (completionArrived(got)) {
+        watchInput(false);
+        view_.acquireTrace();
+        resumeCapture();
+    } else if (got == 0) {
+        // Readable without bytes (a hung-up line): the poll's tick goes on alone.
+        watchInput(false);
+    }
 }
 
 bool Acquisition::refusedWhileSmall() {

@@ -2,6 +2,8 @@
 // The acquisition cycle: the sweep handshake in the plain trace modes, the
 // timed fetch in the accumulating modes, pause and resume around every other
 // exchange, and the Hold/Run, Auto Tune, Remote and Detailed Trace controls.
+#include <string>
+
 #include "app/view_context.h"
 #include "link/wait_window.h"
 
@@ -26,6 +28,8 @@ public:
     // Timers 1 and 5.
     void onAccumulateTimer();
     void onCompletionTimer();
+    // Bytes arrived on the port while a capture is out: the poll runs at once.
+    void onPortInput();
 
     void onHoldRunClicked();
     void onHoldRunMenu();
@@ -43,9 +47,14 @@ private:
     bool accumulating() const;
     bool refusedWhileSmall();
     void showSweepTime();
+    // Reads what the poll reads and tells whether "COMP" is complete: a
+    // completion that arrives in pieces over several reads counts too.
+    bool completionArrived(int& got);
+    void watchInput(bool on);
 
     CRFV520View& view_;
     ViewContext& ctx_;
+    std::string completion_;  // the start of a completion read so far
 };
 
 }  // namespace rfv

@@ -235,6 +235,11 @@ void CRFV520View::onTimer(int id) {
     afterEvent();
 }
 
+void CRFV520View::onPortInput() {
+    acquisition_->onPortInput();
+    holdUnbuiltControlsDisabled();
+}
+
 void CRFV520View::onCursorChanged(int, double, double, bool) {
     refreshMarkerReadouts();
 }

@@ -49,6 +49,8 @@ public:
     void onSize(int width, int height);
     void onMenu(int id);
     void onTimer(int id);
+    // Bytes wait on the serial port (PortInputWatch).
+    void onPortInput();
     void onCursorChanged(int cursor, double x, double y, bool tracking);
 
     // Whether the menu command has behaviour yet; the desktop disables it when not.

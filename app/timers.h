@@ -21,6 +21,15 @@ public:
     virtual void stop(int id) = 0;
 };
 
+// Tells the view when bytes wait on the serial port, so that a completion
+// is taken up when it arrives rather than at the next poll. The desktop
+// watches the port's descriptor; each arrival calls CRFV520View::onPortInput.
+class PortInputWatch {
+public:
+    virtual ~PortInputWatch() = default;
+    virtual void watch(bool on) = 0;
+};
+
 // Keeps the running timers and their periods; a test fires one through the
 // view (view.onTimer(id)) when it sees it running.
 class ManualTimers final : public Timers {

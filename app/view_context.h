@@ -70,6 +70,9 @@ struct ViewContext : ViewSeams {
 
     // Set by whoever builds the command protocol on this context.
     CommandSender* commands = nullptr;
+    // Set where the port's input can be watched; without it the poll's tick
+    // takes up a completion.
+    PortInputWatch* inputWatch = nullptr;
     // dBm: the reference level is the top edge. The level-units code replaces it.
     ReferenceConversion referenceForSettings = [](int level) { return double(level); };
 

@@ -15,8 +15,10 @@ struct Program::Core {
     Core(const ProgramOptions& options, CoreEnd& end)
         : store(options.programFolder),
           timers([&end](int id) { end.timer(id); }),
-          view(ViewSeams{port, clock, end, timers, end, end, store}) {
+          view(ViewSeams{port, clock, end, timers, end, end, store}),
+          watch(port, [&end] { end.portInput(); }) {
         ViewContext& ctx = view.context();
+        ctx.inputWatch = &watch;
         if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
         if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
     }
@@ -25,6 +27,7 @@ struct Program::Core {
     SettingsFileStore store;
     QtTimers timers;
     CRFV520View view;
+    QtPortWatch watch;
 };
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "desktop/window_pictures.h"
@@ -162,6 +163,36 @@ ScreenSize QtMainWindow::screenSize() const {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
     if (!screen) return {};
     return {screen->size().width(), screen->size().height()};
+}
+
+QtPortWatch::QtPortWatch(const PosixSerialPort& port, std::function<void()> onInput)
+    : port_(port), onInput_(std::move(onInput)) {}
+
+QtPortWatch::~QtPortWatch() {
+    delete notifier_;
+}
+
+// Called from the notifier's own signal too: it is switched off there, and
+// only deleted later.
+void QtPortWatch::watch(bool on) {
+    const int fd = port_.descriptor();
+    // A port opened again may have a new descriptor.
+    if (notifier_ && notifier_->socket() != fd) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    if (!on || fd < 0) {
+        if (notifier_) notifier_->setEnabled(false);
+        return;
+    }
+    if (!notifier_) {
+        notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read);
+        QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] {
+            if (onInput_) onInput_();
+        });
+    }
+    notifier_->setEnabled(true);
 }
 
 QtBusyCursor::~QtBusyCursor() {

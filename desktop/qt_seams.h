@@ -11,8 +11,10 @@
 #include "app/timers.h"
 #include "desktop/wait_window_dialog.h"
 #include "desktop/wait_window_driver.h"
+#include "link/posix_serial_port.h"
 
 class QMainWindow;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -84,6 +86,20 @@ public:
 
 private:
     QPointer<QMainWindow> window_;
+};
+
+// Watches the open port's descriptor on the thread that made it (the
+// core's) and calls onInput when bytes are there to read.
+class QtPortWatch final : public PortInputWatch {
+public:
+    QtPortWatch(const PosixSerialPort& port, std::function<void()> onInput);
+    ~QtPortWatch() override;
+    void watch(bool on) override;
+
+private:
+    const PosixSerialPort& port_;
+    std::function<void()> onInput_;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 class QtBusyCursor final : public BusyCursor {

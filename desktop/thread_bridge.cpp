@@ -292,6 +292,12 @@ void CoreEnd::timer(int id) {
     afterEvent();
 }
 
+void CoreEnd::portInput() {
+    if (!view_) return;
+    view_->onPortInput();
+    afterEvent();
+}
+
 // The menu's enabled states follow the view's handlers.
 void CoreEnd::afterEvent() {
     if (!view_) return;

@@ -142,8 +142,9 @@ public:
     void record(const UserWrite& write);
     void drag(int cursor, double x, bool tracking);
     void handle(const std::function<void(CRFV520View&)>& f);
-    // A timer of the view expired.
+    // A timer of the view expired; bytes wait on the port.
     void timer(int id);
+    void portInput();
     // The window is closing: the dialogs the core waits for end as Cancel,
     // and it asks no more.
     void closing();

@@ -20,6 +20,8 @@ public:
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
     std::string error() const override { return error_; }
+    // The open tty's descriptor, for a watch on its input; -1 when closed.
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;

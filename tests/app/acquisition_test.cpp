@@ -218,16 +218,20 @@ TEST(AcquisitionCycle, RunFetchesAtOnceThenCapturesAndFollowsEachCompletion) {
     EXPECT_EQ(a.port.takeWritten(), "") << "one COMP, one cycle";
 }
 
-TEST(AcquisitionCycle, OnlyAWholeCompletionInOnePollStartsACycle) {
+// A completion is taken up however the line splits it over the polls; bytes
+// that do not start one are dropped.
+TEST(AcquisitionCycle, ACompletionInPiecesStartsACycleOtherBytesDoNot) {
     const struct {
         std::vector<std::string> arrivals;  // one per poll
         int cycles;
     } cases[] = {
         {{"COMP\r\n"}, 1},     {{"comp\r\n"}, 1},  // letter case ignored
-        {{"CO", "MP\r\n"}, 0}, {{"C", "OMP\r\n"}, 0}, {{"OK\r\n"}, 0}, {{"COM"}, 0},
+        {{"CO", "MP\r\n"}, 1}, {{"C", "OMP\r\n"}, 1}, {{"C", "O", "M", "P"}, 1},
+        {{"OK\r\n"}, 0},       {{"COM"}, 0},          {{"CO", "OK\r\n", "MP"}, 0},
+        {{"XCOMP\r\n"}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arrivals.front());
+        SCOPED_TRACE(c.arrivals.size() > 1 ? c.arrivals[0] + "|" + c.arrivals[1] : c.arrivals[0]);
         Acq a;
         a.run();
         int cycles = 0;
@@ -242,6 +246,48 @@ TEST(AcquisitionCycle, OnlyAWholeCompletionInOnePollStartsACycle) {
         }
         EXPECT_EQ(cycles, c.cycles);
     }
+}
+
+// Records what the view asks of the port's input watch.
+struct RecordingWatch final : PortInputWatch {
+    void watch(bool on) override { watching = on; }
+    bool watching = false;
+};
+
+// The watch is on while a capture is out: an arrival runs the poll at once.
+TEST(AcquisitionCycle, InputArrivingWhileACaptureIsOutIsTakenUpAtOnce) {
+    Acq a;
+    RecordingWatch watch;
+    a.ctx.inputWatch = &watch;
+    a.run();
+    EXPECT_TRUE(watch.watching) << "CAPT is out";
+    a.port.arrive("CO");
+    a.view.onPortInput();
+    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_TRUE(watch.watching);
+    a.port.arrive("MP\r\n");
+    a.view.onPortInput();
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    EXPECT_TRUE(watch.watching) << "the next CAPT";
+
+    // Readable with nothing to read (a hung-up line): the tick polls alone.
+    a.view.onPortInput();
+    EXPECT_FALSE(watch.watching);
+
+    // Hold stops watching; a start of a completion from before it counts no more.
+    a.port.arrive("CO");
+    a.fire(kCompletion);
+    watch.watching = true;
+    a.clickHoldRun();
+    EXPECT_FALSE(watch.watching);
+    a.port.arrive("MP\r\n");
+    a.view.onPortInput();
+    EXPECT_FALSE(watch.watching);
+    a.clickHoldRun();
+    a.port.takeWritten();
+    a.port.arrive("MP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
 }
 
 // Bytes left in the reply buffer by an older exchange never complete a poll

@@ -1,0 +1,196 @@
+// The live trace against kva-sim: traces a second in Run against what the
+// line allows (bytes per cycle x 10 bits / baud, both directions counted),
+// for 251 and 1001 points at 57600 and 19200 baud with the 10 ms sweep, and
+// the longest time the window's thread went without running its own timer
+// meanwhile. watch:0 takes up each completion at the poll's 500 ms tick only,
+// watch:1 as it arrives on the port.
+//   build/bin/bench_live_rate [--seconds=N] [google benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/menu_ids.h"
+#include "app/view_context.h"
+#include "desktop/form_widget.h"
+#include "desktop/program.h"
+#include "link/command_id.h"
+#include "model/control_ids.h"
+#include "model/word_list.h"
+#include "tests/support/sim_process.h"
+
+namespace {
+
+int gSeconds = 10;
+
+// One line of the simulator's transcript: "  12.345 < SRSCURR".
+struct Entry {
+    double t;
+    char direction;
+    std::string text;  // unescaped
+};
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        const char c = s[++i];
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 'x' && i + 2 < s.size()) {
+            out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<Entry> transcript(const std::string& path) {
+    std::vector<Entry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Entry e{};
+        if (!(fields >> e.t >> e.direction)) continue;
+        if (e.direction != '<' && e.direction != '>') continue;
+        std::string rest;
+        std::getline(fields, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        e.text = unescape(rest);
+        if (e.direction == '<') e.text += "\r\n";  // the line as it was sent
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+// The longest time the window's thread went without running its timer.
+class PauseMeter {
+public:
+    PauseMeter() {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest = std::max(longest, clock_.restart()); });
+        timer_.start(5);
+    }
+    qint64 longest = 0;
+
+private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+};
+
+void LiveRate(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const int baud = static_cast<int>(state.range(1));
+    const bool watch = state.range(2) != 0;
+    const bool detailed = points == 1001;
+    const std::string fetch = detailed ? "SRSF\r\n" : "SRSCURR\r\n";
+    for (auto _ : state) {
+        char pattern[] = "/tmp/rfv520-rate.XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        const std::string folder = pattern;
+        const std::string log = folder + "/transcript.txt";
+        std::string why;
+        auto sim = rfv::test::SimProcess::start(
+            {"--baud", std::to_string(baud), "--transcript", log}, &why);
+        if (!sim) {
+            state.SkipWithError(("kva-sim did not start: " + why).c_str());
+            return;
+        }
+        int baudIndex = 0;
+        while (rfv::baudRateValues[static_cast<std::size_t>(baudIndex)] != baud) ++baudIndex;
+        qint64 pause = 0;
+        {
+            rfv::Program program({folder, sim->link(), baudIndex});
+            program.start();
+            if (!QTest::qWaitFor([&] { return program.started(); }, 60000)) {
+                state.SkipWithError("the start-up exchange did not end");
+                return;
+            }
+            // The 10 ms sweep, so the line rather than the sweep sets the pace.
+            program.onCore([detailed, watch](rfv::ViewContext& c) {
+                c.settings.sweepTime = 0;
+                c.sendCommand(rfv::toInt(rfv::CommandId::SetSweepTime));
+                c.menu.setChecked(rfv::DetailedTrace, detailed);
+                if (!watch) c.inputWatch = nullptr;
+            });
+            QTest::mouseClick(program.frame().form()->widgetFor(rfv::HoldRunCheck), Qt::LeftButton);
+            QTest::qWait(1500);
+            PauseMeter meter;
+            QTest::qWait(gSeconds * 1000);
+            pause = meter.longest;
+        }
+
+        // Fetches of the measured stretch, and the bytes of one whole cycle.
+        const std::vector<Entry> entries = transcript(log);
+        std::vector<std::size_t> fetches;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].direction == '<' && entries[i].text == fetch) fetches.push_back(i);
+        if (fetches.size() < 4) {
+            state.SkipWithError("too few traces");
+            return;
+        }
+        const std::size_t first = fetches[1], last = fetches[fetches.size() - 2];
+        const double seconds = entries[last].t - entries[first].t;
+        const double rate = double(fetches.size() - 3) / seconds;
+        std::size_t bytes = 0;
+        for (std::size_t i = fetches[1]; i < fetches[2]; ++i) bytes += entries[i].text.size();
+        const double limit = double(baud) / (10.0 * double(bytes));
+        state.SetIterationTime(seconds);
+        state.counters["traces_per_s"] = rate;
+        state.counters["limit_per_s"] = limit;
+        state.counters["ratio"] = rate / limit;
+        state.counters["bytes_per_cycle"] = double(bytes);
+        state.counters["window_pause_ms"] = double(pause);
+        std::error_code ec;
+        sim.reset();
+        std::filesystem::remove_all(folder, ec);
+    }
+}
+
+BENCHMARK(LiveRate)
+    ->ArgNames({"points", "baud", "watch"})
+    ->ArgsProduct({{251, 1001}, {57600, 19200}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--seconds=", 0) == 0)
+            gSeconds = std::max(1, std::atoi(a.c_str() + 10));
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    QApplication app(n, rest.data());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
