@@ -129,6 +129,13 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
         widgets_[c->id] = w;
         reflectAll(c->id);
     }
+    // A caption is the label of the control it names: on Linux a screen
+    // reader hears a list by that relation (its own name is its value).
+    for (const auto& [id, w] : widgets_) {
+        const int caption = form_.namedAfter(id);
+        if (caption == 0 || caption == id) continue;
+        if (auto* label = qobject_cast<QLabel*>(widgetFor(caption))) label->setBuddy(w);
+    }
     form_.setListener([this](int id, ControlChange what) { reflect(id, what); });
 }
 

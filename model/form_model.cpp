@@ -199,6 +199,12 @@ void FormModel::nameAfter(int id, int caption, std::string_view prefix, std::str
     renameAfter(caption);
 }
 
+int FormModel::namedAfter(int id) const {
+    for (const auto& [caption, rule] : nameRules_)
+        if (rule.id == id) return caption;
+    return 0;
+}
+
 void FormModel::renameAfter(int caption) {
     const ControlState* source = find(caption);
     if (!source) return;

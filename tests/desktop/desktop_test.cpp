@@ -245,6 +245,10 @@ TEST_F(Desktop, AccessibleNamesFollowTheCaptionsTheProgramSets) {
         EXPECT_EQ(frame->form()->widgetFor(id)->accessibleName(), name) << id;
     EXPECT_EQ(frame->form()->widgetFor(LeftEdgeLabel)->accessibleDescription(),
               "Left edge frequency");
+    // A list is heard by its caption through the label relation.
+    for (auto [caption, control] : {std::pair{SpanCaption, SpanList},
+                                    std::pair{Marker1LevelCaption, Marker1LevelEdit}})
+        EXPECT_EQ(widget<QLabel>(caption)->buddy(), frame->form()->widgetFor(control)) << caption;
 }
 
 TEST_F(Desktop, RadioButtonsAreRadiosOfTheirOwnGroup) {

@@ -21,6 +21,9 @@ TEST(FormModel, AccessibleNamesFollowTheirCaption) {
     form.nameAfter(3, 3, "", " Down");
     EXPECT_EQ(form.find(2)->accessibleName, "Marker 1 Level(dBm)");
     EXPECT_EQ(form.find(3)->accessibleName, "XdB Down");
+    EXPECT_EQ(form.namedAfter(2), 1);
+    EXPECT_EQ(form.namedAfter(3), 3);
+    EXPECT_EQ(form.namedAfter(1), 0);
 
     Changes changes;
     form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
