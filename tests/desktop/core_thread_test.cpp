@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,13 @@ TEST_F(CoreThread, ActionsDuringATransferRunAfterItInTheirOrder) {
     program.frame().runCommand(AllReading);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return receivedLines(readFile(transcript)).size() > before + 3; }, 10000));
+    // The busy cursor shows over the window while the core waits for a reply.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            const QCursor* c = QApplication::overrideCursor();
+            return c && c->shape() == Qt::BusyCursor;
+        },
+        5000));
     // Run, then the other trace length: both wait for All Reading, then run
     // in the order they came.
     QTest::mouseClick(button(program, HoldRunCheck), Qt::LeftButton);
