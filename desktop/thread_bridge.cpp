@@ -400,7 +400,8 @@ void CoreEnd::hardCopy(HardCopyDialog& dialog) {
     HardCopyProxy window(
         [this, key] {
             return crossWith<std::optional<Image24>>(
-                std::nullopt, [key](WindowEnd& w) { return w.renderHardCopy(key); });
+                [] { return std::optional<Image24>(); },
+                [key](WindowEnd& w) { return w.renderHardCopy(key); });
         },
         [this, key](int width, int height) {
             toWindow([=](WindowEnd& w) { w.sizeHardCopy(key, width, height); });

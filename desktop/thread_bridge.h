@@ -218,10 +218,10 @@ private:
 
     // Runs show(window end, copies of the arguments...) on the window's
     // thread, waits in a loop of this thread for its answer, and copies the
-    // rules objects (the arguments passed by non-const reference) back. The
-    // fallback is the answer when none comes (the program is closing).
-    template <class R, class Show, class... A>
-    R crossWith(Fallback<R> fallback, Show show, A&... args);
+    // rules objects (the arguments passed by non-const reference) back.
+    // fallback() makes the answer when none comes (the program is closing).
+    template <class R, class MakeFallback, class Show, class... A>
+    R crossWith(MakeFallback fallback, Show show, A&... args);
     // The same method of QtDialogs or QtMainWindow, with R{} as the fallback,
     // or with the one given.
     template <class R, class Seam, class... P, class... A>
@@ -257,16 +257,19 @@ private:
     std::set<int> menuEnabled_;
 };
 
-template <class R, class Show, class... A>
-R CoreEnd::crossWith(Fallback<R> fallback, Show show, A&... args) {
+template <class R, class MakeFallback, class Show, class... A>
+R CoreEnd::crossWith(MakeFallback fallback, Show show, A&... args) {
     struct Call {
         std::tuple<std::remove_const_t<A>...> args;
         std::optional<Fallback<R>> answer;  // written on the window's thread
         bool answered = false;              // written on the core's
         QEventLoop* loop = nullptr;
     };
-    auto result = [&fallback](std::optional<Fallback<R>>& answer) {
-        if constexpr (!std::is_void_v<R>) return answer ? std::move(*answer) : std::move(fallback);
+    auto result = [&fallback](std::optional<Fallback<R>>& answer) -> R {
+        if constexpr (!std::is_void_v<R>) {
+            if (answer) return std::move(*answer);
+            return fallback();
+        }
     };
     if (closing_) {
         std::optional<Fallback<R>> none;
@@ -313,25 +316,27 @@ R CoreEnd::crossWith(Fallback<R> fallback, Show show, A&... args) {
 
 template <class R, class Seam, class... P, class... A>
 R CoreEnd::cross(R (Seam::*method)(P...), A&... args) {
-    return crossOr(Fallback<R>{}, method, args...);
+    return crossWith<R>(
+        [] { return Fallback<R>{}; },
+        [method](WindowEnd& w, auto&... a) { return (seamOf<Seam>(w).*method)(a...); }, args...);
 }
 
 template <class R, class Seam, class... P, class... A>
 R CoreEnd::crossOr(Fallback<R> fallback, R (Seam::*method)(P...), A&... args) {
     return crossWith<R>(
-        std::move(fallback),
+        [fallback] { return fallback; },
         [method](WindowEnd& w, auto&... a) { return (seamOf<Seam>(w).*method)(a...); }, args...);
 }
 
 template <class R, class Seam>
 R CoreEnd::cross(R (Seam::*method)()) {
-    return crossWith<R>(Fallback<R>{},
+    return crossWith<R>([] { return Fallback<R>{}; },
                         [method](WindowEnd& w) { return (seamOf<Seam>(w).*method)(); });
 }
 
 template <class R, class Seam>
 R CoreEnd::cross(R (Seam::*method)() const) {
-    return crossWith<R>(Fallback<R>{},
+    return crossWith<R>([] { return Fallback<R>{}; },
                         [method](WindowEnd& w) { return (seamOf<Seam>(w).*method)(); });
 }
 

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(CoreThread, WindowKeepsLivingThroughASlowStartUpExchange) {
-    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "150"}));
+    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     Program program({folder, sim->link(), -1});
     QElapsedTimer exchange;
     exchange.start();
@@ -99,7 +99,7 @@ TEST_F(CoreThread, WindowKeepsLivingThroughASlowStartUpExchange) {
 }
 
 TEST_F(CoreThread, ActionsDuringATransferRunAfterItInTheirOrder) {
-    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "100"}));
+    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "60"}));
     Program program({folder, sim->link(), -1});
     program.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 30000));
@@ -214,7 +214,7 @@ TEST_F(CoreThread, WaitWindowTicksOnTheCoreAndItsCancelReachesIt) {
 }
 
 TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
-    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "150"}));
+    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     QElapsedTimer ending;
     {
         Program program({folder, sim->link(), -1});
@@ -252,7 +252,7 @@ TEST_F(CoreThread, TerminationSignalClosesAnOpenDialogAndExits) {
 }
 
 TEST_F(CoreThread, TerminationSignalDuringAnExchangeEndsCleanly) {
-    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "200"}));
+    ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     ASSERT_NO_FATAL_FAILURE(runProgram({"--device", sim->link()}, folder));
     ASSERT_TRUE(transcriptHas("< FREQ?", 20000));
     ::kill(child, SIGINT);
