@@ -11,8 +11,6 @@
 namespace rfv {
 
 namespace {
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
-
 // Only the bytes this read brought count: older ones may still stand behind them.
 bool startsWithNoCase(std::string_view reply, int got, std::string_view word) {
     if (got < static_cast<int>(word.size())) return false;
@@ -122,26 +120,25 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
+// In the small layout, and while the Setup sheet may change the model and the port.
+bool Acquisition::cyclesSkipped() const {
+    return ctx_.display.smallLayout || ctx_.display.setupSheetOpen;
+}
+
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout) view_.acquireTrace();
+    if (ctx_.linkState.running == 1 && !cyclesSkipped()) view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
 void Acquisition::onCompletionTimer() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout) return;
+    if (ctx_.linkState.running != 1 || cyclesSkipped()) return;
     SerialLink& link = ctx_.link;
     int got = link.readRaw(link.replyData(), 6);
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);
     if (!startsWithNoCase(reply, got, "COMP")) return;
     view_.acquireTrace();
     resumeCapture();
-}
-
-bool Acquisition::refusedWhileSmall() {
-    if (!ctx_.display.smallLayout) return false;
-    ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
-    return true;
 }
 
 void Acquisition::onHoldRunClicked() {
@@ -167,7 +164,6 @@ void Acquisition::onHoldRunClicked() {
 }
 
 void Acquisition::onHoldRunMenu() {
-    if (refusedWhileSmall()) return;
     ctx_.form.setChecked(HoldRunCheck, ctx_.form.checked(HoldRunCheck) ? 0 : 1);
     onHoldRunClicked();
 }
@@ -228,7 +224,6 @@ void Acquisition::onAutoTuneClicked() {
 }
 
 void Acquisition::onAutoTuneMenu() {
-    if (refusedWhileSmall()) return;
     ctx_.form.setChecked(AutoTuneCheck, 1);
     onAutoTuneClicked();
 }

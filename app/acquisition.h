@@ -37,7 +37,7 @@ public:
 
 private:
     bool accumulating() const;
-    bool refusedWhileSmall();
+    bool cyclesSkipped() const;
     void showSweepTime();
 
     CRFV520View& view_;

@@ -1,10 +1,14 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/setup_sheet.h"
+#include "app/small_dialogs.h"
+#include "display/colour_editor.h"
 #include "display/marker_conversion.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
@@ -31,6 +35,15 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // The Setup property sheet: the user's choices go into the rules, Apply
+    // and OK store them there; tells whether OK closed it.
+    virtual bool setupSheet(SetupSheet& sheet) = 0;
+    // Dialog 147 "Color edit": the chosen colours go into the rules; tells
+    // whether OK closed it.
+    virtual bool colourEditor(ColourEditor& editor) = 0;
+    // The About box and the Help dialog, until the user closes them.
+    virtual void about(const AboutTexts& texts) = 0;
+    virtual void help(const HelpContents& text) = 0;
 };
 
 // A shown message, as tests see it.
@@ -49,8 +62,8 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion dialog
-// answer from queues (empty: cancelled).
+// Records every message; file choosers and the modal dialogs answer from
+// queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -77,6 +90,19 @@ public:
         dialog.checkLinear(*answer);
         return true;
     }
+
+    // An answer works on the rules as a user would and tells whether OK closed it.
+    bool setupSheet(SetupSheet& sheet) override {
+        ++setupSheetsShown;
+        if (onSetupSheet) onSetupSheet();
+        return answer(setupAnswers, sheet);
+    }
+    bool colourEditor(ColourEditor& editor) override {
+        ++colourEditorsShown;
+        return answer(colourAnswers, editor);
+    }
+    void about(const AboutTexts& texts) override { aboutShown.push_back(texts); }
+    void help(const HelpContents& text) override { helpShown.push_back(text); }
 
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
@@ -111,8 +137,22 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    int setupSheetsShown = 0;
+    std::function<void()> onSetupSheet;  // runs while the sheet is up
+    std::vector<std::function<bool(SetupSheet&)>> setupAnswers;
+    int colourEditorsShown = 0;
+    std::vector<std::function<bool(ColourEditor&)>> colourAnswers;
+    std::vector<AboutTexts> aboutShown;
+    std::vector<HelpContents> helpShown;
 
 private:
+    template <class Rules>
+    static bool answer(std::vector<std::function<bool(Rules&)>>& q, Rules& rules) {
+        if (q.empty()) return false;
+        auto a = std::move(q.front());
+        q.erase(q.begin());
+        return a ? a(rules) : false;
+    }
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {
         if (q.empty()) return std::nullopt;
         auto a = q.front();

@@ -82,11 +82,6 @@ void LevelUnitsPart::updateFieldStrengthCorrection() {
 }
 
 void LevelUnitsPart::onConversion() {
-    if (ctx_.display.smallLayout) {
-        ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                                MessageIcon::Warning);
-        return;
-    }
     AnalyzerSettings& s = ctx_.settings;
     const int unitPosition = ctx_.form.selected(UnitList);
     MarkerConversion dialog(s.conversion, unitPosition, s.referenceUnit);

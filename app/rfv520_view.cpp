@@ -9,8 +9,10 @@
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
+#include "app/shell_dialogs.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
+#include "app/window_layout_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
 
@@ -50,8 +52,13 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       startup_(std::make_unique<StartupSequence>(ctx_, *this)),
       acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
-      userData_(std::make_unique<UserDataCommands>(ctx_, *this)) {
+      userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
+      shell_(std::make_unique<ShellDialogs>(ctx_, *this)),
+      layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
+    protocol_->setDeviceGroupLookup([this](const std::string& device) {
+        return ctx_.serialDevices ? ctx_.serialDevices->access(device).group : std::string{};
+    });
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
     ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
@@ -77,6 +84,10 @@ void CRFV520View::buildMenuTable() {
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
         {Remote, [this] { acquisition_->onRemoteMenu(); }},
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
+        {Setup, [this] { shell_->openSetup(); }},
+        {ColorEdit, [this] { shell_->openColourEditor(); }},
+        {About, [this] { shell_->showAbout(); }},
+        {HelpText, [this] { shell_->showHelp(); }},
     };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
@@ -122,27 +133,33 @@ void CRFV520View::onListSelected(int id) {
     routeControl(id);
 }
 void CRFV520View::onClicked(int id) {
+    if (layout_->refusedControl(id)) return;
     routeControl(id);
 }
 void CRFV520View::onScroll(int id, ScrollAction, int) {
     routeControl(id);
 }
 void CRFV520View::onSize(int width, int height) {
-    if (!ctx_.form.find(Graph)) return;
-    // Qt's client area has no frame inside it: nothing to allow for the border.
-    placeLargeLayout(ctx_.form, width, height, 0, laidOut_);
+    layout_->layoutView(width, height);
 }
 
 void CRFV520View::onMenu(int id) {
+    if (layout_->refusedMenu(id)) return;
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
     holdUnbuiltControlsDisabled();
 }
 
 void CRFV520View::onTimer(int id) {
     switch (static_cast<ViewTimer>(id)) {
-        case ViewTimer::Startup: startup_->onStartupTimer(); break;
-        case ViewTimer::Accumulate: acquisition_->onAccumulateTimer(); break;
-        case ViewTimer::Completion: acquisition_->onCompletionTimer(); break;
+        case ViewTimer::Startup:
+            startup_->onStartupTimer();
+            break;
+        case ViewTimer::Accumulate:
+            acquisition_->onAccumulateTimer();
+            break;
+        case ViewTimer::Completion:
+            acquisition_->onCompletionTimer();
+            break;
     }
     holdUnbuiltControlsDisabled();
 }

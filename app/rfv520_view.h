@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/view_context.h"
-#include "measure/form_layout.h"
 
 namespace rfv {
 
@@ -18,6 +17,8 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class ShellDialogs;
+class WindowLayoutPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -95,9 +96,10 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<ShellDialogs> shell_;
+    std::unique_ptr<WindowLayoutPart> layout_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
-    LastSize laidOut_;
 };
 
 }  // namespace rfv

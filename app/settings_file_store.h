@@ -24,10 +24,17 @@ public:
         file_.setUserDataParser(std::move(parser));
     }
 
+    std::string programFolder() const override { return file_.programFolder(); }
+    // RFV520-ports.ini beside the settings file; lines that cannot be used
+    // are reported on standard error and left out.
+    PortMapText readPortMap() override;
+    bool writePortMap(const PortMap& map, std::string* why) override;
+
     SettingsFile& file() { return file_; }
 
 private:
     SettingsFile file_;
+    PortMapFile ports_;
 };
 
 }  // namespace rfv

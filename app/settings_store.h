@@ -1,6 +1,9 @@
 #pragma once
 // Where the options and the last setting set are kept between runs
 // (RFV520.ini beside the program).
+#include <string>
+
+#include "link/port_map.h"
 #include "model/settings.h"
 #include "model/settings_file.h"
 
@@ -19,6 +22,12 @@ public:
     // Called by read() right after a user data text has been read into its
     // field; an empty parser stops the calls.
     virtual void setUserDataParser(UserDataParser parser) = 0;
+
+    // The folder the store lives in (the program's), empty when there is none.
+    virtual std::string programFolder() const { return {}; }
+    // The devices the COM names were pointed at, kept apart from the settings.
+    virtual PortMapText readPortMap() { return {}; }
+    virtual bool writePortMap(const PortMap&, std::string* /*why*/) { return true; }
 };
 
 }  // namespace rfv

@@ -337,15 +337,7 @@ void SettingsTransfer::startExchange() {
     ctx_.mainWindow.place(Rect{0, 0, 978, 748});
 }
 
-bool SettingsTransfer::refuseInSmallLayout() {
-    if (!ctx_.display.smallLayout) return false;
-    ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                            MessageIcon::Warning);
-    return true;
-}
-
 void SettingsTransfer::reopenAndTransfer(bool reading) {
-    if (refuseInSmallLayout()) return;
     view_.pauseCapture();
     ctx_.link.closePort();
     ctx_.link.busyWait(kPortSettleMs);
@@ -370,7 +362,6 @@ void SettingsTransfer::onAllSetting() {
 }
 
 void SettingsTransfer::onPreset() {
-    if (refuseInSmallLayout()) return;
     AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
     const int model = ctx_.options.model;

@@ -15,14 +15,14 @@ public:
     void sendAllSettings();
     void startExchange();
 
-    // Menu commands All Reading, All Setting and Preset.
+    // Menu commands All Reading, All Setting and Preset (the view refuses them
+    // while the layout is small).
     void onAllReading();
     void onAllSetting();
     void onPreset();
 
 private:
     void reopenAndTransfer(bool reading);
-    bool refuseInSmallLayout();
     void showCenterFrequency();
     void showReferenceEdits();
     void showBandEdits();

@@ -17,6 +17,7 @@ constexpr int kStartupTimerMs = 1;
 void StartupSequence::firstUpdate() {
     view_.presetSettings();
     view_.readWriteSettingsFile(0);
+    ctx_.link.setPortMap(ctx_.settingsStore.readPortMap().map);
     ctx_.link.openPort();
     ctx_.link.busyWait(kPortSettleMs);
     view_.startExchange();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "link/command_sender.h"
+#include "link/serial_devices.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"
@@ -41,9 +42,11 @@ struct DisplayState {
     int selectedMarker = 1;
     int memoryNumberMin = 0;
     int memoryNumberMax = 99;
-    bool startPhase = true;
+    bool startPhase = true;  // window layout still starting up
+    // While the Setup sheet is up the acquisition timers skip their cycles.
+    bool setupSheetOpen = false;
     // 0 opens the wait window in its auto-tune form (the memory dialog sets it too).
-    int numberDialogMode = 0;  // window layout still starting up
+    int numberDialogMode = 0;
 };
 
 // The reference level converted to the trace unit's top-edge level.
@@ -70,6 +73,8 @@ struct ViewContext : ViewSeams {
 
     // Set by whoever builds the command protocol on this context.
     CommandSender* commands = nullptr;
+    // The serial devices present; set by the program, none in most tests.
+    SerialDevices* serialDevices = nullptr;
     // dBm: the reference level is the top edge. The level-units code replaces it.
     ReferenceConversion referenceForSettings = [](int level) { return double(level); };
 

@@ -13,6 +13,7 @@ Program::Program(const ProgramOptions& options) : settingsStore_(options.program
     view_ = std::make_unique<CRFV520View>(
         ViewSeams{port_, clock_, dialogs_, *timers_, mainWindow_, busyCursor_, settingsStore_});
     ViewContext& ctx = view_->context();
+    ctx.serialDevices = &serialDevices_;
     if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
     if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
 

@@ -8,6 +8,7 @@
 #include "app/settings_file_store.h"
 #include "desktop/main_frame.h"
 #include "desktop/qt_seams.h"
+#include "desktop/qt_serial_devices.h"
 #include "desktop/view_events_adapter.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
@@ -38,6 +39,7 @@ public:
 
 private:
     PosixSerialPort port_;
+    QtSerialDevices serialDevices_;
     SteadyClock clock_;
     QtDialogs dialogs_;
     QtBusyCursor busyCursor_;

@@ -27,6 +27,10 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    bool setupSheet(SetupSheet& sheet) override;               // setup_dialog.cpp
+    bool colourEditor(ColourEditor& editor) override;          // colour_editor_dialog.cpp
+    void about(const AboutTexts& texts) override;              // small_dialogs.cpp
+    void help(const HelpContents& help) override;              // small_dialogs.cpp
 
 private:
     QPointer<QWidget> parent_;

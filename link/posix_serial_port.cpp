@@ -54,6 +54,7 @@ PosixSerialPort::~PosixSerialPort() {
 bool PosixSerialPort::open(const std::string& device, int baud) {
     close();
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    accessDenied_ = fd < 0 && (errno == EACCES || errno == EPERM);
     if (fd < 0) {
         error_ = std::strerror(errno);
         return false;

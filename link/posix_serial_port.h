@@ -20,12 +20,14 @@ public:
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
     std::string error() const override { return error_; }
+    bool accessDenied() const override { return accessDenied_; }
 
 private:
     int fd_ = -1;
     ReadTimeouts read_{};
     WriteTimeouts write_{};
     std::string error_;
+    bool accessDenied_ = false;
 };
 
 }  // namespace rfv

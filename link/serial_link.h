@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "link/clock.h"
+#include "link/port_map.h"
 #include "link/serial_port.h"
 #include "model/settings.h"
 
@@ -24,10 +25,6 @@ enum class TimeoutMode : int { Normal = 1, Short = 2 };
 // The read time-outs for a mode from the timeout percentage and baud index.
 ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudIndex);
 
-// Device of a port index: /dev/ttyS<n>, or what RFV520_COM<n+1> names.
-// Empty for an index outside COM1 to COM8.
-std::string deviceForPort(int comPort);
-
 class SerialLink {
 public:
     SerialLink(SerialPort& port, Clock& clock, const AppOptions& options);
@@ -39,6 +36,12 @@ public:
     // -1 goes back to the configured one.
     void setBaudOverride(int baudIndex) { baudOverride_ = baudIndex; }
     int baudIndex() const { return baudOverride_ >= 0 ? baudOverride_ : options_.baudRate; }
+    // The devices the user pointed the COM names at.
+    void setPortMap(const PortMap& map) { portMap_ = map; }
+    const PortMap& portMap() const { return portMap_; }
+    // The device the last open refused for lack of permission; empty after a
+    // successful open or another failure.
+    const std::string& deniedDevice() const { return deniedDevice_; }
 
     void openPort();
     void closePort();
@@ -75,6 +78,8 @@ private:
     const AppOptions& options_;
     std::string deviceOverride_;
     int baudOverride_ = -1;
+    PortMap portMap_;
+    std::string deniedDevice_;
     std::string reportedOpenError_;  // said once, not at every retry
     std::array<char, kTransmitBufferSize> transmit_{};
     std::array<std::uint8_t, kReplyBufferSize> reply_{};

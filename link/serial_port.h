@@ -37,6 +37,8 @@ public:
     // Returns the bytes written (0 when closed or nothing could be written).
     virtual int write(const std::uint8_t* src, int n) = 0;
     virtual std::string error() const { return {}; }
+    // Whether the last open failed because the user may not open the device.
+    virtual bool accessDenied() const { return false; }
 };
 
 }  // namespace rfv

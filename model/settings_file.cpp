@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "model/file_replace.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -319,25 +320,6 @@ std::size_t readFromStart(int fd, char* buffer, std::size_t size) {
     return got;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Makes the rename itself survive a power loss; a failure here changes nothing
-// that was already written.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 SettingsFile::SettingsFile(std::string programFolder, WorkingDirectory workingDirectory)
@@ -394,21 +376,10 @@ SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptio
         return SettingsFileStatus::NotOpened;
     }
 
-    const std::string text = writeSettingsText(s, o);
-    const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str());  // left by an earlier run that was cut short
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return SettingsFileStatus::NotWritten;
     struct stat old {};
-    if (::fstat(file.fd(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    const int mode = ::fstat(file.fd(), &old) == 0 ? static_cast<int>(old.st_mode & 07777) : 0600;
+    if (!replaceFileContents(path, writeSettingsText(s, o), mode))
         return SettingsFileStatus::NotWritten;
-    }
-    syncFolder(folder_);
     return SettingsFileStatus::Written;
 }
 

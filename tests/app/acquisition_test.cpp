@@ -93,6 +93,10 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool setupSheet(SetupSheet&) override { return false; }
+    bool colourEditor(ColourEditor&) override { return false; }
+    void about(const AboutTexts&) override {}
+    void help(const HelpContents&) override {}
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);
