@@ -36,7 +36,8 @@ public:
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
     // The Setup property sheet: the user's choices go into the rules, Apply
-    // and OK store them there; tells whether OK closed it.
+    // stores them there; tells whether OK closed it (the caller then stores
+    // them).
     virtual bool setupSheet(SetupSheet& sheet) = 0;
     // Dialog 147 "Color edit": the chosen colours go into the rules; tells
     // whether OK closed it.

@@ -2,8 +2,9 @@
 // The Setup property sheet "Setup dialog": page "Comm Setup" (model, COM
 // port, baud rate, the time-out and interval sliders, and the device each COM
 // name opens) and page "Starting setup" (window size and setting exchange at
-// the next start). The Qt sheet only shows these rules; Apply and OK store
-// the pages' values here, and the caller takes them over once it has closed.
+// the next start). The Qt sheet only shows these rules; Apply (and OK, once
+// the sheet has closed) stores the pages' values here, and the caller takes
+// them over.
 #include <optional>
 #include <span>
 #include <string>

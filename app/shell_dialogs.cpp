@@ -18,8 +18,9 @@ void ShellDialogs::openSetup() {
     // Apply can change the model and the port under a running cycle: the
     // acquisition timers skip theirs until the port is set up again.
     ctx_.display.setupSheetOpen = true;
-    ctx_.dialogs.setupSheet(sheet);
+    const bool ok = ctx_.dialogs.setupSheet(sheet);
     ctx_.display.setupSheetOpen = false;
+    if (ok) sheet.apply();
 
     // Whatever closed it: what Apply or OK stored, then the port again.
     storeSetupValues(sheet.fields(), ctx_.options);

@@ -209,11 +209,6 @@ void SetupDialog::refresh() {
     opened_->setText(port < 0 ? QString() : "opens " + text(rules_.deviceShown(port)));
 }
 
-void SetupDialog::accept() {
-    rules_.apply();
-    QDialog::accept();
-}
-
 QComboBox* SetupDialog::list(SetupControl id) const {
     auto it = lists_.find(id);
     return it == lists_.end() ? nullptr : it->second;

@@ -23,9 +23,6 @@ class SetupDialog final : public QDialog {
 public:
     SetupDialog(SetupSheet& rules, QWidget* parent = nullptr);
 
-    // OK stores the pages' values, then closes.
-    void accept() override;
-
     QComboBox* list(SetupControl id) const;
     QSlider* slider(SetupControl id) const;
     QComboBox* deviceList(int comPort) const { return devices_[static_cast<std::size_t>(comPort)]; }

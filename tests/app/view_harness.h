@@ -22,8 +22,8 @@ class ProbePort final : public SerialPort {
 public:
     bool open(const std::string& device, int) override {
         opened.push_back(device);
-        open_ = true;
-        return true;
+        open_ = !openFails;
+        return open_;
     }
     void close() override {
         if (open_) ++closes;
@@ -68,6 +68,7 @@ public:
     std::map<std::string, std::string> answers;
     std::string replyToOthers;  // for lines not in answers
     bool writeFails = false;
+    bool openFails = false;
     std::function<void(const std::string&)> onWrite;
     int closes = 0;
     std::vector<std::string> opened;
@@ -96,6 +97,21 @@ public:
     // Always available, and nothing here reads user data lines.
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string programFolder() const override { return folder; }
+    PortMapText readPortMap() override { return {ports, {}}; }
+    bool writePortMap(const PortMap& map, std::string* why) override {
+        ++portMapWrites;
+        if (!portMapWriteError.empty()) {
+            if (why) *why = portMapWriteError;
+            return false;
+        }
+        ports = map;
+        return true;
+    }
+    std::string folder;
+    PortMap ports;  // what the port map file holds
+    int portMapWrites = 0;
+    std::string portMapWriteError;  // set: writing the port map fails with it
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;
