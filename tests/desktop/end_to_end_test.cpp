@@ -159,6 +159,33 @@ private:
     QTimer timer_;
 };
 
+// A COM name pointed at the simulator's terminal (as Setup keeps it) is opened
+// at the next start, and the settings file keeps its 67 lines.
+TEST_F(EndToEnd, APointedComNameIsUsedAtTheNextStart) {
+    ::unsetenv("RFV520_COM3");
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    PortMap ports;
+    ports.devices[2] = sim->device();
+    ASSERT_TRUE(PortMapFile(folder).write(ports));
+    const std::string portsFile = readFile(folder + "/RFV520-ports.ini");
+    std::ofstream(folder + "/RFV520.ini", std::ios::binary) << "Com port : 2\r\n";
+    MessageCloser closer;  // a port that does not answer would say so
+    {
+        Program program({folder, "", -1});
+        program.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+        EXPECT_EQ(program.context().linkState.connected, 1);
+        EXPECT_EQ(program.context().form.text(CenterEdit), "1.0000G");
+        program.frame().close();
+    }
+    const std::string ini = readFile(folder + "/RFV520.ini");
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), kSettingsLineCount);
+    EXPECT_EQ(ini.rfind("Com port : 2\r\nBaud rate : 3\r\n", 0), 0u) << ini;
+    EXPECT_EQ(ini.find("/dev/"), std::string::npos);
+    EXPECT_EQ(readFile(folder + "/RFV520-ports.ini"), portsFile);
+    EXPECT_TRUE(closer.texts.empty());
+}
+
 // A garbled line and a pulled cable: the program keeps running, answers its
 // window, and still writes its settings at the end.
 TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
