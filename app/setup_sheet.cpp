@@ -147,6 +147,10 @@ std::string SetupSheet::deviceShown(int comPort) const {
     return deviceForPort(comPort, shown_.ports);
 }
 
+std::string SetupSheet::deviceOpened(int comPort) const {
+    return runDevice_.empty() ? deviceShown(comPort) : runDevice_;
+}
+
 PortSource SetupSheet::source(int comPort) const {
     return portSource(comPort, shown_.ports);
 }

@@ -79,6 +79,8 @@ public:
 
     // The device a COM name opens with the page's choices (RFV520_COM<n> first).
     std::string deviceShown(int comPort) const;
+    // What this run opens for a COM name: the --device one, or deviceShown.
+    std::string deviceOpened(int comPort) const;
     PortSource source(int comPort) const;
     // A remark beside the COM name: the variable that sets it for this run.
     std::string portNote(int comPort) const;

@@ -91,12 +91,17 @@ QSlider* SetupDialog::addSlider(SetupControl id, const QString& label, QGridLayo
     s->setTickPosition(QSlider::TicksBelow);
     s->setPageStep(r.tick);
     s->setValue(rules_.sliderPosition(id));
-    connect(s, &QSlider::valueChanged, this, [this, id](int position) {
+    // The percentage the slider stands at.
+    auto* value = new QLabel(QString("%1%").arg(s->value()));
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance("200%"));
+    connect(s, &QSlider::valueChanged, this, [this, id, value](int position) {
         rules_.moveSlider(id, position);
+        value->setText(QString("%1%").arg(position));
         refresh();
     });
     grid->addWidget(caption(label, s), row, 0);
     grid->addWidget(s, row, 1, 1, 2);
+    grid->addWidget(value, row, 3);
     sliders_[id] = s;
     return s;
 }
@@ -197,6 +202,7 @@ QWidget* SetupDialog::startPage() {
     auto* grid = new QGridLayout;
     addList(SetupControl::StartWindowSizeList, "Starting Window Size", grid, 0);
     addList(SetupControl::StartSetupList, "Starting Setting", grid, 1);
+    grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addStretch();
@@ -206,7 +212,7 @@ QWidget* SetupDialog::startPage() {
 void SetupDialog::refresh() {
     apply_->setEnabled(rules_.applyEnabled());
     const int port = rules_.selected(SetupControl::ComPortList);
-    opened_->setText(port < 0 ? QString() : "opens " + text(rules_.deviceShown(port)));
+    opened_->setText(port < 0 ? QString() : "opens " + text(rules_.deviceOpened(port)));
 }
 
 QComboBox* SetupDialog::list(SetupControl id) const {

@@ -72,6 +72,11 @@ constexpr Caption kLargeCaptions[] = {
     {Marker2FrequencyCaption, "Frequency(Hz)"},
     {ZoneCenterCaption, "Center"},
     {ZoneWidthCaption, "Width"},
+    // The refreshes that follow set these again; until then they must not
+    // keep a summary value.
+    {LeftEdgeLabel, "min freq"},
+    {RightEdgeLabel, "max freq"},
+    {GraphUnitLabel, "dBm"},
 };
 
 // The summary column: distance d from the right edge, y, width, height.

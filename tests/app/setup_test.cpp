@@ -109,6 +109,14 @@ TEST(SetupSheetRules, ComNamesPointAtDevicesByTheirLastingNames) {
     EXPECT_EQ(sheet.portNote(1), "set by RFV520_COM2 for this run");
     ::unsetenv("RFV520_COM2");
 
+    // --device replaces every COM name for the run; the page says so.
+    SetupSheet withRunDevice(v, {}, "/dev/pts/2");
+    EXPECT_EQ(withRunDevice.deviceOpened(0), "/dev/pts/2");
+    EXPECT_EQ(withRunDevice.deviceShown(0), "/dev/ttyS0");
+    EXPECT_EQ(withRunDevice.runNote(),
+              "This run uses /dev/pts/2 in place of every COM name (--device).");
+    EXPECT_EQ(sheet.runNote(), "");
+
     sheet.apply();
     EXPECT_EQ(sheet.fields().ports.devices[0], "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
     EXPECT_EQ(sheet.fields().ports.devices[3], "/dev/pts/4");

@@ -44,8 +44,9 @@ std::vector<std::string> checkAccessible(QWidget* dialog) {
             w->accessibleName().isEmpty() ? a->text(QAccessible::Name) : w->accessibleName();
         EXPECT_FALSE(name.isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString();
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w))
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w)) {
             EXPECT_FALSE(a->relations(QAccessible::Label).isEmpty()) << name.toStdString();
+        }
         EXPECT_NE(a->role(), QAccessible::NoRole);
         names.push_back(name.toStdString());
     }

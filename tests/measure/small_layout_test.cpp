@@ -190,8 +190,7 @@ TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
 
     leaveSmallLayout(form);
     for (const auto& [id, c] : form.controls()) {
-        if (id == Graph || id == GraphUnitLabel || id == LeftEdgeLabel || id == RightEdgeLabel)
-            continue;  // their texts come from the refreshes that follow
+        if (id == Graph) continue;
         EXPECT_EQ(c.text, large.at(id).text) << id;
         const bool scrollBar = id == HorizontalScroll || id == VerticalScroll;
         EXPECT_EQ(c.visible, !scrollBar) << id;
