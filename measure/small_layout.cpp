@@ -79,13 +79,8 @@ constexpr Caption kLargeCaptions[] = {
     {GraphUnitLabel, "dBm"},
 };
 
-// The summary column: distance d from the right edge, y, width, height.
-struct SummaryPlacement {
-    int id;
-    int d, y, w, h;
-};
-
-constexpr SummaryPlacement kSummary[] = {
+// The summary column, right-anchored.
+constexpr RightPlacement kSummary[] = {
     {FrequencyGroup, 160, 0, 160, 70},
     {CenterCaption, 155, 15, 80, 15},
     {SpanCaption, 155, 27, 80, 15},
@@ -282,7 +277,7 @@ void enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
 }
 
 void placeSmallLayout(FormModel& form, int width, int height, int border) {
-    for (const SummaryPlacement& p : kSummary) {
+    for (const RightPlacement& p : kSummary) {
         form.setRect(p.id, {rightAnchoredX(width, p.d, border), p.y, p.w, p.h});
         form.setVisible(p.id, true);
     }

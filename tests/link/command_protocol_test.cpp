@@ -283,57 +283,33 @@ TEST(SendCommand, OverlongRepliesStayInsideTheReplyBuffer) {
     EXPECT_EQ(v.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
 }
 
-namespace {
-// A device this user may not open: every open is refused for permission.
-class DeniedPort final : public SerialPort {
-public:
-    bool open(const std::string&, int) override { return allow_; }
-    void close() override {}
-    bool isOpen() const override { return allow_; }
-    void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
-    int read(std::uint8_t*, int) override { return 0; }
-    int write(const std::uint8_t*, int n) override { return allow_ ? n : 0; }
-    std::string error() const override { return allow_ ? "" : "Permission denied"; }
-    bool accessDenied() const override { return !allow_; }
-    void allow() { allow_ = true; }
-
-private:
-    bool allow_ = false;
-};
-}  // namespace
-
 TEST(ConnectionError, APortRefusedForPermissionNamesItsGroup) {
-    DeniedPort port;
-    FakeClock clock;
-    AnalyzerSettings settings;
-    AppOptions options;
-    LinkState state;
-    TraceRecord record;
-    CountingCursor cursor;
-    RecordingMessages messages;
-    presetAppOptions(options);
-    SerialLink link{port, clock, options};
-    CommandProtocol protocol{link, settings, options, state, record, cursor, messages};
-    protocol.setDeviceGroupLookup([](const std::string& device) {
-        return device == "/dev/ttyUSB0" ? std::string("dialout") : std::string();
+    Bench b;
+    b.protocol.setDeviceGroupLookup([](const std::string& device) {
+        return device == "/dev/scripted" ? std::string("dialout") : std::string();
     });
-    link.setDeviceOverride("/dev/ttyUSB0");
-    link.openPort();
-    EXPECT_EQ(link.deniedDevice(), "/dev/ttyUSB0");
+    b.port.setOpenFails(true, true);
+    b.link.openPort();
+    EXPECT_EQ(b.link.deniedDevice(), "/dev/scripted");
 
-    EXPECT_EQ(protocol.sendCommand(CommandId::Preset), 0);
-    protocol.showConnectionError();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text,
+    EXPECT_EQ(b.send(CommandId::Preset), 0);
+    b.protocol.showConnectionError();
+    ASSERT_EQ(b.messages.shown.size(), 1u);
+    EXPECT_EQ(b.messages.shown[0].text,
               "A COM port has not been opened.\n\n"
-              "This user may not open /dev/ttyUSB0. It belongs to the group \"dialout\". "
+              "This user may not open /dev/scripted. It belongs to the group \"dialout\". "
               "Join it with\n    sudo usermod -aG dialout $USER\nthen log out and in again.");
-    EXPECT_EQ(messages.shown[0].caption, "Communication error");
+    EXPECT_EQ(b.messages.shown[0].caption, "Communication error");
 
-    // Once the device opens, the message is the plain one again.
-    port.allow();
-    link.openPort();
-    link.setReplyText("Read error");
-    protocol.showConnectionError();
-    EXPECT_EQ(messages.shown.back().text, "Please check connection with KVA710.");
+    // Another failure, and then a device that opens, say no more of it.
+    b.port.setOpenFails(true);
+    b.link.openPort();
+    EXPECT_EQ(b.link.deniedDevice(), "");
+    b.port.setOpenFails(true, true);
+    b.link.openPort();
+    b.port.setOpenFails(false);
+    b.link.openPort();
+    b.link.setReplyText("Read error");
+    b.protocol.showConnectionError();
+    EXPECT_EQ(b.messages.shown.back().text, "Please check connection with KVA710.");
 }

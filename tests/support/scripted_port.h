@@ -25,7 +25,11 @@ public:
     void scriptSilence() { replies_.push_back(std::string{}); }
     // The next n writes transfer nothing.
     void failWrites(int n) { failWrites_ = n; }
-    void setOpenFails(bool fails) { openFails_ = fails; }
+    // denied: the failure is for lack of permission.
+    void setOpenFails(bool fails, bool denied = false) {
+        openFails_ = fails;
+        denied_ = fails && denied;
+    }
 
     const EventLog& events() const { return *log_; }
     // Everything written while open, concatenated.
@@ -40,6 +44,7 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    bool accessDenied() const override { return denied_; }
 
 private:
     EventLog ownLog_;
@@ -52,6 +57,7 @@ private:
     int openCount_ = 0;
     bool open_ = false;
     bool openFails_ = false;
+    bool denied_ = false;
 };
 
 // A clock that only moves when slept on.
