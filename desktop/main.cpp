@@ -1,6 +1,7 @@
 // rfv520: the main frame around the main view, on Qt.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,11 @@ int main(int argc, char** argv) {
 
     rfv::ProgramOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.device = args.value(device).toStdString();
+    // Start-up enters the program's folder before the port is opened: a
+    // relative device is meant from where the program was started.
+    if (args.isSet(device))
+        options.device =
+            QFileInfo(args.value(device)).absoluteFilePath().toLocal8Bit().toStdString();
     if (args.isSet(baud)) {
         const int rate = args.value(baud).toInt();
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);

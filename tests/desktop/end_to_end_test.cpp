@@ -119,11 +119,17 @@ TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     // The program folder is the executable's: run a copy in a folder of its own.
     std::string copy = folder + "/rfv520";
     std::filesystem::copy_file(RFV520_PATH, copy);
+    // Started beside the simulator's link and named relatively, as the README
+    // shows: the program enters its own folder before it opens the port.
+    const std::filesystem::path link(sim->link());
+    const std::string linkFolder = link.parent_path().string();
+    const std::string linkName = link.filename().string();
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execl(copy.c_str(), copy.c_str(), "--device", sim->link().c_str(), nullptr);
+        if (::chdir(linkFolder.c_str()) != 0) ::_exit(126);
+        ::execl(copy.c_str(), copy.c_str(), "--device", linkName.c_str(), nullptr);
         ::_exit(127);
     }
     // Started once the instrument has been asked for its version.
