@@ -72,19 +72,7 @@ void Acquisition::acquireTrace() {
     view_.showTraceUnits();
     ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
     ctx_.form.setText(ResultEdit, ctx_.link.replyText());
-    switch (ctx_.settings.measurementMode) {
-        case MeasCp:
-            view_.placeChannelPowerCursors();
-            break;
-        case MeasAcp:
-            view_.placeAdjacentChannelCursors();
-            break;
-        case MeasObw:
-            view_.placeOccupiedBandwidthCursors();
-            break;
-        default:
-            break;
-    }
+    view_.placeBandCursors();
 }
 
 void Acquisition::restartAcquisitionTimer() {
@@ -120,9 +108,10 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
-// In the small layout, and while the Setup sheet may change the model and the port.
+// In the small layout, while the Setup sheet may change the model and the
+// port, and while another exchange holds the line.
 bool Acquisition::cyclesSkipped() const {
-    return ctx_.display.smallLayout || ctx_.display.setupSheetOpen;
+    return ctx_.display.smallLayout || ctx_.display.setupSheetOpen || ctx_.linkState.lineBusy;
 }
 
 void Acquisition::onAccumulateTimer() {

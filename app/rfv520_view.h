@@ -17,6 +17,9 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class MarkersPart;
+class ZoomPart;
+class OutputCommands;
 class ShellDialogs;
 class WindowLayoutPart;
 
@@ -80,6 +83,11 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // Graph X of peak r (0 the highest) on the live trace.
+    virtual int findPeak(int r);
+    virtual void rederiveBandSettings();
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;
@@ -96,10 +104,16 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<MarkersPart> markers_;
+    std::unique_ptr<ZoomPart> zoom_;
+    std::unique_ptr<OutputCommands> output_;
     std::unique_ptr<ShellDialogs> shell_;
     std::unique_ptr<WindowLayoutPart> layout_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
+    // The scroll event being handled.
+    ScrollAction scrollAction_ = ScrollAction::End;
+    int scrollPosition_ = 0;
 };
 
 }  // namespace rfv

@@ -24,7 +24,6 @@ public:
         file_.setUserDataParser(std::move(parser));
     }
 
-    std::string programFolder() const override { return file_.programFolder(); }
     // RFV520-ports.ini beside the settings file; lines that cannot be used
     // are reported on standard error and left out.
     PortMapText readPortMap() override;

@@ -23,8 +23,6 @@ public:
     // field; an empty parser stops the calls.
     virtual void setUserDataParser(UserDataParser parser) = 0;
 
-    // The folder the store lives in (the program's), empty when there is none.
-    virtual std::string programFolder() const { return {}; }
     // The devices the COM names were pointed at, kept apart from the settings.
     virtual PortMapText readPortMap() { return {}; }
     virtual bool writePortMap(const PortMap&, std::string* /*why*/) { return true; }

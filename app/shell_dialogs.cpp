@@ -69,7 +69,7 @@ void ShellDialogs::showAbout() {
 }
 
 void ShellDialogs::showHelp() {
-    ctx_.dialogs.help(readHelpText(ctx_.settingsStore.programFolder()));
+    ctx_.dialogs.help(readHelpText(ctx_.programFolder));
 }
 
 }  // namespace rfv

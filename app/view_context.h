@@ -75,6 +75,8 @@ struct ViewContext : ViewSeams {
     CommandSender* commands = nullptr;
     // The serial devices present; set by the program, none in most tests.
     SerialDevices* serialDevices = nullptr;
+    // The program file's folder, where README.txt is; set by the program.
+    std::string programFolder;
     // dBm: the reference level is the top edge. The level-units code replaces it.
     ReferenceConversion referenceForSettings = [](int level) { return double(level); };
 
@@ -82,6 +84,13 @@ struct ViewContext : ViewSeams {
     int sendCommand(int id) { return commands ? commands->sendCommand(id) : 0; }
     void showConnectionError() {
         if (commands) commands->showConnectionError();
+    }
+    // Commands that need the large window say so in the small one.
+    bool refusedInSmallLayout() {
+        if (!display.smallLayout) return false;
+        dialogs.messageBox("When a window is small it is not able to use it.", "",
+                           MessageIcon::Warning);
+        return true;
     }
 };
 

@@ -14,8 +14,6 @@ namespace rfv {
 
 namespace {
 
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
-
 constexpr int kRefusedMenus[] = {
     LoadKva,     LoadKvaTraceOnly,  LoadKvaParamOnly, LoadPc,     LoadPcTraceOnly, LoadPcParamOnly,
     TraceSelect, AllReading,        AllSetting,       Conversion, Preset,          AutoTune,
@@ -58,23 +56,15 @@ void WindowLayoutPart::layoutView(int width, int height) {
     laidOut_ = {width, height};
 }
 
-void WindowLayoutPart::refuse() {
-    ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
-}
-
 bool WindowLayoutPart::refusedMenu(int id) {
-    if (!ctx_.display.smallLayout) return false;
     if (std::find(std::begin(kRefusedMenus), std::end(kRefusedMenus), id) ==
         std::end(kRefusedMenus))
         return false;
-    refuse();
-    return true;
+    return ctx_.refusedInSmallLayout();
 }
 
 bool WindowLayoutPart::refusedControl(int id) {
-    if (!ctx_.display.smallLayout || id != MeasuringFunctionButton) return false;
-    refuse();
-    return true;
+    return id == MeasuringFunctionButton && ctx_.refusedInSmallLayout();
 }
 
 }  // namespace rfv

@@ -20,8 +20,6 @@ public:
     bool refusedControl(int id);
 
 private:
-    void refuse();
-
     ViewContext& ctx_;
     CRFV520View& view_;
     LastSize laidOut_;

@@ -1,5 +1,6 @@
 #include "desktop/program.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/form_catalogue.h"
@@ -14,6 +15,8 @@ Program::Program(const ProgramOptions& options) : settingsStore_(options.program
         ViewSeams{port_, clock_, dialogs_, *timers_, mainWindow_, busyCursor_, settingsStore_});
     ViewContext& ctx = view_->context();
     ctx.serialDevices = &serialDevices_;
+    // README.txt stays beside the program, wherever the settings are kept.
+    ctx.programFolder = QCoreApplication::applicationDirPath().toStdString();
     if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
     if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
 

@@ -159,7 +159,7 @@ TEST(HelpText, ReadsTheProgramFoldersReadmeUpToItsLimit) {
     EXPECT_EQ(help.text, std::string(kHelpReadMax - 1, 'a')) << "the cut character is left out";
 
     ViewHarness h;
-    h.store.folder = folder;
+    h.ctx.programFolder = folder;
     h.view.onMenu(HelpText);
     ASSERT_EQ(h.dialogs.helpShown.size(), 1u);
     EXPECT_EQ(h.dialogs.helpShown[0].text.size(), kHelpReadMax - 1);
