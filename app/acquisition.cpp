@@ -108,6 +108,14 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
+void Acquisition::switchToHold() {
+    if (ctx_.linkState.running != 1) return;
+    pauseCapture();
+    ctx_.linkState.running = 0;
+    ctx_.form.setText(HoldRunCheck, "Hold");
+    ctx_.form.setChecked(HoldRunCheck, 0);
+}
+
 // In the small layout, while the Setup sheet may change the model and the
 // port, and while another exchange holds the line.
 bool Acquisition::cyclesSkipped() const {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "measure/small_layout.h"
