@@ -134,7 +134,7 @@ bool PortMapFile::write(const PortMap& map, std::string* why) const {
         if (why) *why = "The program's folder is not known.";
         return false;
     }
-    return replaceFileContents(path, writePortMapText(map), -1, why);
+    return replaceFileContents(path, std::string_view(writePortMapText(map)), why);
 }
 
 }  // namespace rfv

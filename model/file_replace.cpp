@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -11,26 +12,33 @@ namespace rfv {
 
 namespace {
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;
 }
 
-// Makes the rename itself survive a power loss; a failure here changes nothing
-// that was already written.
-void syncFolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside the target that nothing else uses: the mode of a new file
+// then follows the umask as a plainly created one would.
+int createTemporary(const std::string& path, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Notes what failed, with the system's reason.
@@ -41,15 +49,19 @@ bool failed(std::string* why, const std::string& what) {
 
 }  // namespace
 
-bool replaceFileContents(const std::string& path, std::string_view text, int mode,
+bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* why) {
-    const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str());  // left by an earlier run that was cut short
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          mode >= 0 ? 0600 : 0666);
-    if (fd < 0) return failed(why, temporary);
-    if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode & 07777));
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (path.empty()) {
+        if (why) *why = "No file is named.";
+        return false;
+    }
+    std::string temporary;
+    const int fd = createTemporary(path, temporary);
+    if (fd < 0) return failed(why, path);
+    // A replaced file keeps who may read it.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok) failed(why, temporary);
     if (::close(fd) != 0 && ok) ok = failed(why, temporary);
     if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = failed(why, path);
@@ -57,8 +69,17 @@ bool replaceFileContents(const std::string& path, std::string_view text, int mod
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolderOf(path);
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return true;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view text, std::string* why) {
+    return replaceFileContents(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), why);
 }
 
 }  // namespace rfv

@@ -1,16 +1,19 @@
 #pragma once
-// Replacing a small text file whole: the new content goes to a temporary file
-// in the same folder, which takes the old file's place only once it is
-// completely on disk, so a failure never leaves a cut file behind.
+// Writes a file so that the old one stays whole until the new one is
+// complete: a temporary file beside it, renamed over it at the end.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace rfv {
 
-// Writes text to path. mode >= 0 gives the new file those permission bits;
-// otherwise it gets the usual ones for a new file. On failure the old file is
-// as it was and why (when given) tells what went wrong.
-bool replaceFileContents(const std::string& path, std::string_view text, int mode = -1,
+// False when anything failed; the old file (if any) is then untouched, no
+// temporary file is left behind, and why (when given) tells what failed. A
+// replaced file keeps who may read it; a new one gets the usual permissions.
+bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string* why = nullptr);
+bool replaceFileContents(const std::string& path, std::string_view text,
                          std::string* why = nullptr);
 
 }  // namespace rfv

@@ -376,9 +376,7 @@ SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptio
         return SettingsFileStatus::NotOpened;
     }
 
-    struct stat old {};
-    const int mode = ::fstat(file.fd(), &old) == 0 ? static_cast<int>(old.st_mode & 07777) : 0600;
-    if (!replaceFileContents(path, writeSettingsText(s, o), mode))
+    if (!replaceFileContents(path, std::string_view(writeSettingsText(s, o))))
         return SettingsFileStatus::NotWritten;
     return SettingsFileStatus::Written;
 }

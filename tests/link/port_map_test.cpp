@@ -126,7 +126,9 @@ TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
     std::string why;
     ASSERT_TRUE(file.write(map, &why)) << why;
     EXPECT_EQ(readFile(file.filePath()), "COM3 : /dev/ttyACM0\r\n");
-    EXPECT_FALSE(fs::exists(file.filePath() + ".tmp"));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary file is left";
     EXPECT_EQ(file.read().map, map);
 
     PortMapFile nowhere(folder.file("missing/folder"));

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "output/bmp_layout.h"
-#include "output/file_replace.h"
+#include "model/file_replace.h"
 #include "output/hard_copy_image.h"
 #include "output/picture.h"
 
