@@ -1,11 +1,9 @@
 // The colour editor, About and Help: their rules, and the commands around them.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include "app/menu_ids.h"
+#include "tests/support/temp_folder.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -144,9 +142,9 @@ TEST(HelpText, Utf8WhenValidOtherwiseEightBit) {
 }
 
 TEST(HelpText, ReadsTheProgramFoldersReadmeUpToItsLimit) {
-    char pattern[] = "/tmp/rfv520-help.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    test::TempFolder temp;
+    const std::string& folder = temp.path();
+    ASSERT_FALSE(folder.empty());
     EXPECT_EQ(readHelpText(folder).text, "") << "no file";
     EXPECT_EQ(readHelpText("").text, "");
     {
@@ -163,7 +161,6 @@ TEST(HelpText, ReadsTheProgramFoldersReadmeUpToItsLimit) {
     h.view.onMenu(HelpText);
     ASSERT_EQ(h.dialogs.helpShown.size(), 1u);
     EXPECT_EQ(h.dialogs.helpShown[0].text.size(), kHelpReadMax - 1);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

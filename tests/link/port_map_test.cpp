@@ -8,36 +8,15 @@
 #include <sstream>
 
 #include "link/linux_serial_devices.h"
+#include "tests/support/temp_folder.h"
 
 namespace rfv {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/rfv520-ports.XXXXXX";
-        path_ = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
+using test::TempFolder;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -126,9 +105,8 @@ TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
     std::string why;
     ASSERT_TRUE(file.write(map, &why)) << why;
     EXPECT_EQ(readFile(file.filePath()), "COM3 : /dev/ttyACM0\r\n");
-    int files = 0;
-    for (const auto& e : fs::directory_iterator(folder.path())) files += e.is_regular_file();
-    EXPECT_EQ(files, 1) << "no temporary file is left";
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"RFV520-ports.ini"})
+        << "no temporary file is left";
     EXPECT_EQ(file.read().map, map);
 
     PortMapFile nowhere(folder.file("missing/folder"));

@@ -19,39 +19,15 @@
 #include "model/file_replace.h"
 #include "output/hard_copy_image.h"
 #include "output/picture.h"
+#include "tests/support/temp_folder.h"
 
 namespace rfv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/rfv-output-test.XXXXXX";
-        path_ = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> n;
-        for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename());
-        return n;
-    }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
+using test::TempFolder;
 
 std::optional<std::string> run(const std::string& command) {
     FILE* p = ::popen(command.c_str(), "r");
