@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/menu_ids.h"
-#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
+#include "measure/panel_lists.h"
 #include "measure/small_layout.h"
 #include "model/control_ids.h"
 

@@ -30,14 +30,14 @@ public:
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     // measuring_function_dialog.cpp
     bool measuringFunction(MeasuringFunctionChoice& dialog) override;
-    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;  // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;
-    bool setupSheet(SetupSheet& sheet) override;               // setup_dialog.cpp
-    bool colourEditor(ColourEditor& editor) override;          // colour_editor_dialog.cpp
-    void about(const AboutTexts& texts) override;              // small_dialogs.cpp
-    void help(const HelpContents& help) override;              // small_dialogs.cpp
+    bool setupSheet(SetupSheet& sheet) override;       // setup_dialog.cpp
+    bool colourEditor(ColourEditor& editor) override;  // colour_editor_dialog.cpp
+    void about(const AboutTexts& texts) override;      // small_dialogs.cpp
+    void help(const HelpContents& help) override;      // small_dialogs.cpp
 
 private:
     QPointer<QWidget> parent_;

@@ -1,5 +1,6 @@
 // The colour editor, About and Help: their rules, and the commands around them.
 #include <gtest/gtest.h>
+
 #include <fstream>
 
 #include "app/menu_ids.h"
@@ -84,11 +85,15 @@ TEST(AboutBox, ModelByTheVersionsLastEThenByTheModel) {
         const char* modelText;
     };
     const Case cases[] = {
-        {"VER*.**", 0, " KVA710"},                           // before any answer
-        {"VER*.**", 1, " KVA730"}, {"1.02", 2, " KVA710E"},  // the model says E, the version does
-                                                             // not
-        {"1.02E", 0, " KVA710E"},  {"1.02E", 1, " KVA710E"}, {"", 1, " KVA730"},
-        {"E", 0, " KVA710E"},      {"1.02", 7, " KVA710"},
+        {"VER*.**", 0, " KVA710"},  // before any answer
+        {"VER*.**", 1, " KVA730"},
+        {"1.02", 2, " KVA710E"},  // the model says E, the version does
+                                  // not
+        {"1.02E", 0, " KVA710E"},
+        {"1.02E", 1, " KVA710E"},
+        {"", 1, " KVA730"},
+        {"E", 0, " KVA710E"},
+        {"1.02", 7, " KVA710"},
     };
     for (const Case& c : cases) {
         LinkState l;
