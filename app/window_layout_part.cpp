@@ -35,12 +35,12 @@ void WindowLayoutPart::layoutView(int width, int height) {
             const SummaryLevels levels{
                 static_cast<int>(std::lround(ctx_.referenceForSettings(roundedReference(s)))),
                 attenuatorForReference(s.referenceLevel)};
-            enterSmallLayout(form, s, ctx_.options.model, levels);
+            largeNames_ = enterSmallLayout(form, s, ctx_.options.model, levels);
             break;
         }
         case LayoutSwitch::ToLarge:
             d.smallLayout = 0;
-            leaveSmallLayout(form);
+            leaveSmallLayout(form, largeNames_);
             laidOut_ = {};
             view_.refreshEdgeLabels();
             view_.refreshMeasurementPanel();

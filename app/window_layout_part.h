@@ -3,6 +3,7 @@
 // with its summary, the switch between them, and the commands the small
 // layout refuses.
 #include "measure/form_layout.h"
+#include "measure/small_layout.h"
 
 namespace rfv {
 
@@ -23,6 +24,7 @@ private:
     ViewContext& ctx_;
     CRFV520View& view_;
     LastSize laidOut_;
+    AccessibleNames largeNames_;  // of the summary's controls while small
 };
 
 }  // namespace rfv

@@ -284,6 +284,9 @@ void FormWidget::reflect(int id, ControlChange what) {
         case ControlChange::Selection:
             if (auto* b = qobject_cast<QComboBox*>(w)) b->setCurrentIndex(c->selected);
             break;
+        case ControlChange::AccessibleName:
+            w->setAccessibleName(qs(c->accessibleName));
+            break;
         case ControlChange::Checked:
             if (auto* cb = qobject_cast<QCheckBox*>(w)) {
                 cb->setCheckState(c->checked == 2   ? Qt::PartiallyChecked

@@ -269,11 +269,18 @@ std::span<const int> hiddenInSmallLayout() {
     return kHidden;
 }
 
-void enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
-                      const SummaryLevels& levels) {
+AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
+                                 const SummaryLevels& levels) {
     for (int id : kHidden) form.setVisible(id, false);
     writeSummary(form, s, model, levels);
     writeRows(form, s);
+    // A value shown in a caption's place must not be read out as that caption.
+    AccessibleNames large;
+    for (const RightPlacement& p : kSummary) {
+        large.emplace_back(p.id, form.accessibleName(p.id));
+        form.setAccessibleName(p.id, form.text(p.id));
+    }
+    return large;
 }
 
 void placeSmallLayout(FormModel& form, int width, int height, int border) {
@@ -284,10 +291,11 @@ void placeSmallLayout(FormModel& form, int width, int height, int border) {
     form.setRect(Graph, {0, 0, std::max(0, width - kSummaryColumnWidth), height});
 }
 
-void leaveSmallLayout(FormModel& form) {
+void leaveSmallLayout(FormModel& form, const AccessibleNames& names) {
     for (int id : kHidden)
         if (id != HorizontalScroll && id != VerticalScroll) form.setVisible(id, true);
     for (const Caption& c : kLargeCaptions) form.setText(c.id, c.text);
+    for (const auto& [id, name] : names) form.setAccessibleName(id, name);
 }
 
 }  // namespace rfv

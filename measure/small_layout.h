@@ -5,6 +5,8 @@
 // at the right edge. The summary reuses static texts of the panel.
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/form_model.h"
 #include "model/settings.h"
@@ -31,14 +33,19 @@ struct SummaryLevels {
     int attenuator = 0;
 };
 
+// The accessible names of the large layout, kept while the summary's
+// controls are named by what they show.
+using AccessibleNames = std::vector<std::pair<int, std::string>>;
+
 // Hides the controls and writes the summary and the measurement rows, once,
 // from the settings, the model's words and the texts the form holds now.
-void enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
-                      const SummaryLevels& levels);
+// Returns the names to give back on leaving.
+AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
+                                 const SummaryLevels& levels);
 // Places the summary column and the graph; placing a control shows it.
 void placeSmallLayout(FormModel& form, int width, int height, int border);
 // Shows again what entering hid, except the scroll bars (the zoom decides
-// theirs), and puts back the captions of the large layout.
-void leaveSmallLayout(FormModel& form);
+// theirs), and puts back the captions and names of the large layout.
+void leaveSmallLayout(FormModel& form, const AccessibleNames& names);
 
 }  // namespace rfv

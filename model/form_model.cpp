@@ -49,6 +49,16 @@ std::string FormModel::text(int id) const {
     auto* c = find(id);
     return c ? c->text : std::string();
 }
+void FormModel::setAccessibleName(int id, std::string_view name) {
+    if (auto* c = get(id); c && c->accessibleName != name) {
+        c->accessibleName = std::string(name);
+        notify(id, ControlChange::AccessibleName);
+    }
+}
+std::string FormModel::accessibleName(int id) const {
+    auto* c = find(id);
+    return c ? c->accessibleName : std::string();
+}
 void FormModel::setEnabled(int id, bool on) {
     if (auto* c = get(id); c && c->enabled != on) {
         c->enabled = on;

@@ -52,7 +52,18 @@ struct ControlState {
 };
 
 // What changed, so a reflecting widget updates only that.
-enum class ControlChange { Text, Enabled, Visible, Checked, Items, Selection, Colour, Rect, Range };
+enum class ControlChange {
+    Text,
+    Enabled,
+    Visible,
+    Checked,
+    Items,
+    Selection,
+    Colour,
+    Rect,
+    Range,
+    AccessibleName,
+};
 
 class FormModel {
 public:
@@ -69,6 +80,9 @@ public:
     // Every accessor tolerates an unknown id (no effect, neutral result).
     void setText(int id, std::string_view text);
     std::string text(int id) const;
+    // A static text that shows something else than its caption says so.
+    void setAccessibleName(int id, std::string_view name);
+    std::string accessibleName(int id) const;
     void setEnabled(int id, bool on);
     bool enabled(int id) const;
     void setVisible(int id, bool on);

@@ -154,6 +154,14 @@ struct CaptionCase {
     const char* accessibleName;
 };
 
+TEST_F(Desktop, ALabelTakesTheAccessibleNameTheCoreGivesIt) {
+    form.setText(ActiveTraceCaption, "1.0000GHz");
+    form.setAccessibleName(ActiveTraceCaption, "1.0000GHz");
+    EXPECT_EQ(widget<QLabel>(ActiveTraceCaption)->accessibleName(), "1.0000GHz");
+    form.setAccessibleName(ActiveTraceCaption, "Active Trace");
+    EXPECT_EQ(widget<QLabel>(ActiveTraceCaption)->accessibleName(), "Active Trace");
+}
+
 TEST_F(Desktop, FormShowsTheResourceCaptions) {
     const CaptionCase cases[] = {
         {CenterCaption, "Center(Hz)", "Center(Hz)"},

@@ -169,7 +169,7 @@ TEST_F(SmallLayout, MeasurementRowsByFunction) {
 
 TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
     const std::map<int, ControlState> large = form.controls();
-    enterSmallLayout(form, s, model, {10, 25});
+    const AccessibleNames names = enterSmallLayout(form, s, model, {10, 25});
     placeSmallLayout(form, 800, 600, 0);
     std::set<int> hidden(hiddenInSmallLayout().begin(), hiddenInSmallLayout().end());
     // Hidden on entry, then shown again as summary values.
@@ -187,11 +187,17 @@ TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
     EXPECT_EQ(form.rect(ActiveTraceCaption), (Rect{715, 15, 75, 15}));
     EXPECT_EQ(form.rect(GraphUnitLabel), (Rect{715, 315, 75, 15}));
     EXPECT_EQ(form.rect(XdbCaption), (Rect{640, 345, 95, 15}));
+    // Read out as what they show, not as the large layout's captions.
+    EXPECT_EQ(form.accessibleName(ActiveTraceCaption), "1.0000GHz");
+    EXPECT_EQ(form.accessibleName(CenterCaption), "CENTER");
+    EXPECT_EQ(form.accessibleName(BandWidthCaption), "MKR1 LEVEL");
+    EXPECT_EQ(form.accessibleName(LeftEdgeLabel), "-20.5dBm") << "not \"Left edge frequency\"";
 
-    leaveSmallLayout(form);
+    leaveSmallLayout(form, names);
     for (const auto& [id, c] : form.controls()) {
         if (id == Graph) continue;
         EXPECT_EQ(c.text, large.at(id).text) << id;
+        EXPECT_EQ(c.accessibleName, large.at(id).accessibleName) << id;
         const bool scrollBar = id == HorizontalScroll || id == VerticalScroll;
         EXPECT_EQ(c.visible, !scrollBar) << id;
     }
