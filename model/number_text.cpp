@@ -167,6 +167,9 @@ ParsedNumber parseNumber(std::string_view text) {
         }
     }
     if (negative) value = -value;
+    // A number too large for a double (1e999) is no number: it reads as a text
+    // without digits does.
+    if (!std::isfinite(value)) return {0, 1};
     return {value, 1};
 }
 
