@@ -213,6 +213,9 @@ void CRFV520View::pauseCapture() {
 void CRFV520View::resumeCapture() {
     acquisition_->resumeCapture();
 }
+void CRFV520View::switchToHold() {
+    acquisition_->switchToHold();
+}
 void CRFV520View::restartAcquisitionTimer() {
     acquisition_->restartAcquisitionTimer();
 }

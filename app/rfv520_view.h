@@ -76,6 +76,9 @@ public:
     void applyModelLists();
     virtual void pauseCapture();
     virtual void resumeCapture();
+    // Every switch from Run to Hold (the Hold/Run box, Auto Tune, and the
+    // measuring functions and loads that stop acquisition) goes through this.
+    void switchToHold();
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();

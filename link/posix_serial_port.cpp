@@ -127,6 +127,23 @@ int PosixSerialPort::read(std::uint8_t* dst, int max) {
     return got;
 }
 
+int PosixSerialPort::discardInput() {
+    if (fd_ < 0) return 0;
+    int dropped = 0;
+    std::uint8_t scratch[256];
+    for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        const int r = ::poll(&p, 1, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(p.revents & POLLIN)) break;
+        const ssize_t n = ::read(fd_, scratch, sizeof scratch);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += static_cast<int>(n);
+    }
+    return dropped;
+}
+
 int PosixSerialPort::write(const std::uint8_t* src, int n) {
     if (fd_ < 0 || n <= 0) return 0;
     const std::int64_t deadline =

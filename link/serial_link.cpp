@@ -91,6 +91,9 @@ std::string_view SerialLink::transmitText() const {
 }
 
 void SerialLink::writeTransmitBuffer() {
+    // What arrived unasked (a late reply, a stray byte) would pass for this
+    // command's reply. Pause capture has collected a capture's COMP already.
+    port_.discardInput();
     std::string_view text = transmitText();
     int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<int>(text.size()));

@@ -47,6 +47,7 @@ public:
     // Transmit buffer: text to send, NUL-terminated, cut to 1023 characters.
     void setTransmitText(std::string_view text);
     std::string_view transmitText() const;
+    // Drops what arrived unasked, then writes the text in one write.
     void writeTransmitBuffer();
 
     void readReply();

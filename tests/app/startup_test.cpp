@@ -247,6 +247,51 @@ TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
 }
 
+// A line that goes dead after the probe: All Reading ends at the second
+// exchange in a row that got no reply at all, with the connection message,
+// rather than waiting out every query's time-out.
+TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
+    auto unanswered = [](const char* text) {
+        return [text](ViewContext& c) {
+            c.link.setReplyText(text);
+            return 0;
+        };
+    };
+    {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        // Apart, or with a refusal between them, they do not end it.
+        h.sender.script[cmd::QuerySpan] = unanswered("Read error");
+        h.sender.script[cmd::QueryReferenceLevel] = unanswered("ERR");
+        h.sender.script[cmd::QueryReferenceOffset] = unanswered("Read error");
+        h.sender.script[cmd::QueryRbw] = unanswered("Read error");
+        h.sender.sent.clear();
+        h.view.onMenu(AllReading);
+        EXPECT_EQ(h.sender.connectionErrors, 0);
+        EXPECT_NE(h.sentAt(cmd::SetSweepTime), -1) << "the exchange went to its end";
+    }
+    for (const char* second : {"Read error", "Write error"}) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 0; };
+        h.sender.script[cmd::QueryCenterFrequency] = unanswered("Read error");
+        h.sender.script[cmd::QuerySpan] = unanswered(second);
+        h.view.firstUpdate();
+        EXPECT_EQ(h.sender.sent,
+                  (std::vector<int>{cmd::ReadModel, cmd::QueryCenterFrequency, cmd::QuerySpan}))
+            << second;
+        EXPECT_EQ(h.sender.connectionErrors, 1) << "once, also at start-up";
+
+        h.sender.sent.clear();
+        h.view.capturePauses = h.view.captureResumes = 0;
+        h.view.onMenu(AllReading);
+        EXPECT_EQ(h.sender.sent.size(), 3u);
+        EXPECT_EQ(h.sender.connectionErrors, 2);
+        EXPECT_EQ(h.view.captureResumes, 1);
+    }
+}
+
 TEST(MenuTransfers, PresetKeepsModelAndRemote) {
     ViewHarness h;
     h.port.attached = true;

@@ -33,6 +33,11 @@ public:
     void setTimeouts(const ReadTimeouts& r, const WriteTimeouts&) override {
         timeouts.push_back(r);
     }
+    int discardInput() override {
+        const int n = open_ ? static_cast<int>(pending_.size()) : 0;
+        if (open_) pending_.clear();
+        return n;
+    }
     int read(std::uint8_t* dst, int max) override {
         if (open_ && !pending_.empty() && max > 0) {
             int n = std::min(max, static_cast<int>(pending_.size()));
