@@ -379,12 +379,17 @@ void SettingsTransfer::onPreset() {
     if (refuseInSmallLayout()) return;
     AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
-    const int model = ctx_.options.model;
-    const int remote = ctx_.options.remote;
+    // The PC's own options (port, time-outs, colours, user data, start-up
+    // choices, model and remote) are no instrument setting: they stay, and so
+    // do the user tables built from the user data.
+    const AppOptions options = ctx_.options;
+    const UserCorrectionTables userTables = ctx_.userTables;
     view_.pauseCapture();
     ctx_.sendCommand(cmd::Preset);
 
     view_.presetSettings();
+    ctx_.options = options;
+    ctx_.userTables = userTables;
     view_.showSettingUnits();
 
     f.setEnabled(CenterEdit, true);
@@ -412,8 +417,6 @@ void SettingsTransfer::onPreset() {
     f.select(ImpedanceList, s.impedance);
 
     view_.refreshMeasurementPanel();
-    ctx_.options.model = model;
-    ctx_.options.remote = remote;
     view_.resumeCapture();
 }
 

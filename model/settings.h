@@ -72,6 +72,8 @@ struct AppOptions {
     Colour backgroundColor = 0;
     std::string efUserData;  // at most kUserDataMax characters
     std::string mfUserData;
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 inline constexpr std::size_t kInstrumentVersionMax = 67;

@@ -292,13 +292,34 @@ TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
     }
 }
 
-TEST(MenuTransfers, PresetKeepsModelAndRemote) {
+// Preset is for the instrument's settings and the display: the PC's own
+// options stay as they were, also in the file written at exit.
+TEST(MenuTransfers, PresetKeepsThePcOptions) {
     ViewHarness h;
     h.port.attached = true;
     h.view.firstUpdate();
     AnalyzerSettings& s = h.ctx.settings;
-    h.ctx.options.model = 1;
-    h.ctx.options.remote = 1;
+    AppOptions& o = h.ctx.options;
+    o.model = 1;
+    o.remote = 1;
+    o.comPort = 4;
+    o.baudRate = 5;
+    o.timeout = 150;
+    o.interval = 70;
+    o.traceColor[3] = 0x123456;
+    o.markerColor[2] = 0x654321;
+    o.cursorColor[4] = 0x111111;
+    o.scaleLineColor = 0xabcdef;
+    o.backgroundColor = 0x202020;
+    o.efUserData = "800M:-3.68";
+    o.mfUserData = "10M:1.5";
+    o.startWindowSize = 1;
+    o.startSetup = 1;
+    o.detailedTrace = 1;
+    h.ctx.menu.setChecked(DetailedTrace, true);
+    h.ctx.userTables.antenna.frequency[0] = 8000;
+    h.ctx.userTables.probe.value[0] = 150;
+    const AppOptions before = o;
     s.calculation = 3;  // Average leaves the Number list short
     s.averageCount = 16;
     applyNumberListRule(h.ctx.form, s);
@@ -312,8 +333,9 @@ TEST(MenuTransfers, PresetKeepsModelAndRemote) {
     h.view.onMenu(Preset);
     ASSERT_FALSE(h.sender.sent.empty());
     EXPECT_EQ(h.sender.sent.front(), cmd::Preset);
-    EXPECT_EQ(h.ctx.options.model, 1);
-    EXPECT_EQ(h.ctx.options.remote, 1);
+    EXPECT_TRUE(h.ctx.options == before);
+    EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
+    EXPECT_EQ(h.ctx.userTables.probe.value[0], 150);
     EXPECT_EQ(h.ctx.linkState.running, 0);
 
     FormModel& f = h.ctx.form;
@@ -331,6 +353,9 @@ TEST(MenuTransfers, PresetKeepsModelAndRemote) {
     EXPECT_EQ(f.text(HoldRunCheck), "Hold");
     EXPECT_EQ(h.selectedItem(SweepTimeList), "0.1s");
     EXPECT_FALSE(h.ctx.menu.checked(SpuriousFree));
+
+    h.view.destroy();
+    EXPECT_TRUE(h.store.writtenOptions == before);
 }
 
 TEST(StartupTimer, WindowSizeAndTheMissingFile) {
