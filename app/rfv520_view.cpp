@@ -110,6 +110,9 @@ void CRFV520View::firstUpdate() {
 void CRFV520View::destroy() {
     startup_->destroy();
 }
+const std::string& CRFV520View::settingsWriteFailure() const {
+    return startup_->settingsWriteFailure();
+}
 
 void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();

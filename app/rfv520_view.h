@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/view_context.h"
 #include "measure/form_layout.h"
@@ -34,6 +35,9 @@ public:
     // Life cycle, called by the frame.
     void firstUpdate();
     void destroy();
+    // After destroy(): the message shown when the settings could not be
+    // written, empty when they were (the program then ends with a failure).
+    const std::string& settingsWriteFailure() const;
 
     // User events from the desktop (the models already hold the new value).
     void onEditCommitted(int id);

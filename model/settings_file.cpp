@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 #include "model/field_limits.h"
@@ -257,11 +258,15 @@ class LockedFile {
 public:
     explicit LockedFile(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) return;
+        if (fd_ < 0) {
+            error_ = std::strerror(errno);
+            return;
+        }
         int r;
         do r = ::flock(fd_, LOCK_EX | LOCK_NB);
         while (r != 0 && errno == EINTR);
         if (r != 0) {
+            error_ = errno == EWOULDBLOCK ? "in use by another RFV520" : std::strerror(errno);
             ::close(fd_);
             fd_ = -1;
         }
@@ -274,9 +279,11 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
+    const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
+    std::string error_;
 };
 
 std::size_t readFromStart(int fd, char* buffer, std::size_t size) {
@@ -294,6 +301,7 @@ bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -327,21 +335,23 @@ SettingsFileStatus SettingsFile::readWriteSettingsFile(int direction, AnalyzerSe
     return direction == 0 ? read(s, o) : write(s, o);
 }
 
+SettingsFileStatus SettingsFile::failed(SettingsFileStatus status, std::string why) {
+    if (status == SettingsFileStatus::NotOpened) available_ = 0;
+    error_ = std::move(why);
+    return status;
+}
+
 SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
-    if (folder_.empty()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    error_.clear();
+    if (folder_.empty())
+        return failed(SettingsFileStatus::NotOpened, "the program's folder is not known");
     if (workingDirectory_ == WorkingDirectory::EnterProgramFolder) {
         // The file is reached by its full path; a folder that cannot be
         // entered shows up when opening it.
         [[maybe_unused]] const int r = ::chdir(folder_.c_str());
     }
     const LockedFile file(filePath());
-    if (!file.isOpen()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
     std::string bytes(kSettingsReadMax, '\0');
     const std::size_t got = readFromStart(file.fd(), bytes.data(), bytes.size());
     if (got == 0) return SettingsFileStatus::Empty;
@@ -351,33 +361,31 @@ SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
 }
 
 SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptions& o) {
+    error_.clear();
     if (available_ == 0) return SettingsFileStatus::Skipped;
     const std::string path = filePath();
-    if (path.empty()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (path.empty())
+        return failed(SettingsFileStatus::NotOpened, "the program's folder is not known");
     // Holding the lock on the old file keeps other instances out until the
     // new one has taken its place.
     const LockedFile file(path);
-    if (!file.isOpen()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
 
     const std::string text = writeSettingsText(s, o);
     const std::string temporary = path + ".tmp";
     ::unlink(temporary.c_str());  // left by an earlier run that was cut short
     const int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return SettingsFileStatus::NotWritten;
+    if (fd < 0) return failed(SettingsFileStatus::NotWritten, std::strerror(errno));
     struct stat old {};
     if (::fstat(file.fd(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::string why;
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) {
         ::unlink(temporary.c_str());
-        return SettingsFileStatus::NotWritten;
+        return failed(SettingsFileStatus::NotWritten, std::move(why));
     }
     syncFolder(folder_);
     return SettingsFileStatus::Written;

@@ -86,12 +86,18 @@ public:
 
     const std::string& programFolder() const { return folder_; }
     std::string filePath() const;
+    // Why the last read or write did not get through ("Permission denied"),
+    // empty after one that did.
+    const std::string& lastError() const { return error_; }
 
 private:
+    SettingsFileStatus failed(SettingsFileStatus status, std::string why);
+
     std::string folder_;
     WorkingDirectory workingDirectory_;
     UserDataParser parseUserData_;
     int available_ = 1;
+    std::string error_;
 };
 
 }  // namespace rfv

@@ -409,13 +409,25 @@ TEST(Destroy, StopsTimerClosesPortWritesSettingsOnce) {
     EXPECT_EQ(h.store.written.centerFrequency, 123e6);
 }
 
-TEST(Destroy, FailedWriteClearsTheFlag) {
+// Settings that cannot be written at exit are not lost without a word: the
+// message names the file and the reason, and the program ends with a failure.
+TEST(Destroy, FailedWriteIsReportedAndClearsTheFlag) {
     ViewHarness h;
     h.view.firstUpdate();
+    h.dialogs.messages.clear();
     h.store.writeResult = StoreResult::CannotOpen;
     h.view.destroy();
     EXPECT_EQ(h.ctx.display.settingsFileAvailable, 0);
-    EXPECT_TRUE(h.dialogs.messages.empty());
+    const std::string said =
+        "The settings could not be saved to /settings/RFV520.ini: Permission denied";
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0], (ShownMessage{said, "Write error", MessageIcon::Warning}));
+    EXPECT_EQ(h.view.settingsWriteFailure(), said);
+
+    ViewHarness ok;
+    ok.view.firstUpdate();
+    ok.view.destroy();
+    EXPECT_EQ(ok.view.settingsWriteFailure(), "");
 }
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {

@@ -101,6 +101,11 @@ public:
     // Always available, and nothing here reads user data lines.
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string location() const override { return "/settings/RFV520.ini"; }
+    std::string lastError() const override {
+        return writeResult == StoreResult::Ok ? std::string{} : writeError;
+    }
+    std::string writeError = "Permission denied";
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -625,8 +627,26 @@ TEST(SettingsFile, AWriteThatFailsMidwayLeavesTheOldFile) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(status, SettingsFileStatus::NotWritten);
+    EXPECT_EQ(file.lastError(), std::strerror(EFBIG));
     EXPECT_EQ(file.settingsFileAvailable(), 1);
     expectOldFileIntact(dir, old);
+
+    // The next write that gets through says nothing is wrong.
+    EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::Written);
+    EXPECT_EQ(file.lastError(), "");
+}
+
+// A folder that is gone by the end of the run: the write says why.
+TEST(SettingsFile, AFolderGoneAtExitSaysWhy) {
+    auto dir = std::make_unique<TempFolder>();
+    const std::string path = dir->path();
+    SettingsFile file(path);
+    Records r;
+    ASSERT_EQ(file.read(r.s, r.o), SettingsFileStatus::Empty);
+    dir.reset();
+    EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::NotOpened);
+    EXPECT_EQ(file.lastError(), std::strerror(ENOENT));
+    EXPECT_EQ(file.settingsFileAvailable(), 0);
 }
 
 TEST(SettingsFile, AReadOnlyFolderLeavesTheOldFile) {
