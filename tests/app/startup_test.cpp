@@ -4,6 +4,7 @@
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "link/command_id.h"
+#include "model/settings_file.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -76,6 +77,24 @@ TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     }
     EXPECT_EQ(h.ctx.traces.traceKind[1], kEmptyTraceKind);
     EXPECT_GE(h.view.markerRefreshes, 1);
+}
+
+// Numbers in the settings file beyond their ranges are limited before the
+// start-up computes with them (the attenuator rule, the timer period).
+TEST(StartupExchange, OutOfRangeNumbersFromTheFileAreLimited) {
+    ViewHarness h;
+    h.store.onRead = [](AnalyzerSettings& s, AppOptions& o) {
+        readSettingsText(
+            "Reference level : 2147483647\r\nReference offset : 1e999\r\n"
+            "Interval : 2147483647\r\nCalcuration : 1\r\nSweep time : 0\r\n",
+            s, o, {});
+    };
+    h.view.firstUpdate();
+    h.view.onTimer(kStartup);
+    EXPECT_EQ(h.ctx.form.text(AttenuatorEdit), "25");
+    EXPECT_EQ(h.ctx.form.text(ReferenceEdit), "10");
+    EXPECT_EQ(h.ctx.form.text(OffsetEdit), "0.0");
+    EXPECT_EQ(h.timers.period(static_cast<int>(ViewTimer::Accumulate)), 3000);  // interval 150
 }
 
 TEST(StartupExchange, AllReadingAsksInOrder) {
