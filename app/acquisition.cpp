@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
 #include "model/model_table.h"
 #include "model/word_list.h"
 
@@ -103,10 +103,10 @@ void Acquisition::restartAcquisitionTimer() {
 }
 
 int Acquisition::captureDeadlineMs(int sweepTime) {
-    const int sweep = sweepTime >= 0 && sweepTime < static_cast<int>(kSweepSeconds.size())
-                          ? static_cast<int>(kSweepSeconds[static_cast<std::size_t>(sweepTime)] *
-                                             1000)
-                          : 0;
+    const int sweep =
+        sweepTime >= 0 && sweepTime < static_cast<int>(kSweepSeconds.size())
+            ? static_cast<int>(kSweepSeconds[static_cast<std::size_t>(sweepTime)] * 1000)
+            : 0;
     return sweep + 2000;
 }
 

@@ -16,13 +16,13 @@ constexpr double kBandWidthMax = 3.3e9;  // the same on every model
 constexpr double kAnyFinite = std::numeric_limits<double>::max();
 
 // The lists the main form and the setup dialog offer.
-constexpr int kFormRbwItems = 7;          // 3k to 3M; ALL only on the wire
-constexpr int kFormVbwItems = 9;          // 100 to 1M; ALL and OFF only on the wire
-constexpr int kFormUnitItems = 4;         // dBm to dBV; the field-strength units follow the mode
-constexpr int kFormDetectionItems = 3;    // PosPK, NegPK, SMPL
-constexpr int kFormDetectionItemsE = 5;   // and QP, AV on KVA710E
-constexpr int kStartWindowSizes = 3;      // Normal, Maximum, Minimum
-constexpr int kStartSetups = 2;           // All Reading, All Setting
+constexpr int kFormRbwItems = 7;         // 3k to 3M; ALL only on the wire
+constexpr int kFormVbwItems = 9;         // 100 to 1M; ALL and OFF only on the wire
+constexpr int kFormUnitItems = 4;        // dBm to dBV; the field-strength units follow the mode
+constexpr int kFormDetectionItems = 3;   // PosPK, NegPK, SMPL
+constexpr int kFormDetectionItemsE = 5;  // and QP, AV on KVA710E
+constexpr int kStartWindowSizes = 3;     // Normal, Maximum, Minimum
+constexpr int kStartSetups = 2;          // All Reading, All Setting
 constexpr int kSwitchStates = 2;
 
 const ModelRow& rowOf(int model) {
@@ -194,8 +194,8 @@ void limitSettings(AnalyzerSettings& s, AppOptions& o) {
     limit(s.referenceOffset, NumberField::ReferenceOffset, m);
     limit(s.zonePosition, NumberField::ZonePosition, m);
     limit(s.zoneWidth, NumberField::ZoneWidth, m);
-    for (double* f : {&s.markerFrequency, &s.peakZoneCenter, &s.peakZoneWidth,
-                      &s.cpCenterFrequency, &s.acpAdjOffset, &s.acpReferenceCenter})
+    for (double* f : {&s.markerFrequency, &s.peakZoneCenter, &s.peakZoneWidth, &s.cpCenterFrequency,
+                      &s.acpAdjOffset, &s.acpReferenceCenter})
         limit(*f, NumberField::Frequency, m);
     for (double* f : {&s.cpZoneWidth, &s.acpAdjBandwidth, &s.acpReferenceBandwidth})
         limit(*f, NumberField::BandWidth, m);

@@ -187,9 +187,9 @@ void PtyServer::release() {
         }
         // Logged once its last byte has gone, when the PC has it whole.
         queued_ += r.bytes.size();
-        unlogged_.push_back({queued_, r.binary ? "[screen dump, " +
-                                                     std::to_string(r.bytes.size()) + " bytes]"
-                                               : escaped(r.bytes)});
+        unlogged_.push_back(
+            {queued_, r.binary ? "[screen dump, " + std::to_string(r.bytes.size()) + " bytes]"
+                               : escaped(r.bytes)});
         if (out_.empty()) nextByteUs_ = std::max(nextByteUs_, nowUs());
         out_ += r.bytes;
     }

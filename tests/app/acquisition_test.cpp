@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
-#include "model/word_list.h"
 #include "instrument_port.h"
+#include "model/control_ids.h"
+#include "model/word_list.h"
 #include "view_harness.h"
 
 using namespace rfv;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
 #include "model/settings_file.h"
 #include "view_harness.h"
 

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
@@ -35,6 +34,7 @@
 #include "display/level_units.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
+#include "model/control_ids.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"

@@ -124,7 +124,9 @@ TEST(UserDataFile, TextFromTheBytesRead) {
         {"800M:1\n900M:2\r\n", "800M:1"},
         {"800M:1\r900M:2\r\n", "800M:1"},
         // Other control characters are left out.
-        {"800M:\t-3.68,\x1b" "850M:0.87\x7f\r\n", "800M:-3.68,850M:0.87"},
+        {"800M:\t-3.68,\x1b"
+         "850M:0.87\x7f\r\n",
+         "800M:-3.68,850M:0.87"},
         {"x", ""},
         {std::string("800M:1\0rest\r\n", 13), "800M:1"},
         {std::string(600, '1') + "\r\n", std::string(511, '1')},

@@ -254,7 +254,7 @@ TEST(TraceRecordParse, HeaderItemValues) {
 
 TEST(TraceRecordParse, LongHeaderValuesAreCutTo15Characters) {
     auto header = kHeader;
-    header[0] = "CF 1.00000000000009";  // 15 kept: 1.0000000000000
+    header[0] = "CF 1.00000000000009";    // 15 kept: 1.0000000000000
     header[3] = "ST 10MPOSPOSPOSPOSPOS";  // 15 kept: last three are POS
     Parsed p;
     p.parse(recordReply(header, ramp(251)));
@@ -271,7 +271,10 @@ TEST(TraceRecordParse, CenterFrequencyInItsRange) {
         int model;
         double expected;
     } cases[] = {
-        {"CF 1e999", 0, 0}, {"CF 9G", 0, 3.3e9}, {"CF 9G", 1, 8.5e9}, {"CF -5M", 0, 0},
+        {"CF 1e999", 0, 0},
+        {"CF 9G", 0, 3.3e9},
+        {"CF 9G", 1, 8.5e9},
+        {"CF -5M", 0, 0},
     };
     for (const auto& c : cases) {
         auto header = kHeader;

@@ -479,8 +479,8 @@ TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
         {"Interval : 0", [](const Records& r) { return double(r.o.interval); }, 50},
         {"Zone position : -5", [](const Records& r) { return double(r.s.zonePosition); }, 0},
         {"Zone width : -2147483648", [](const Records& r) { return double(r.s.zoneWidth); }, -2002},
-        {"Back ground color : 1ffffffff", [](const Records& r) { return double(r.o.backgroundColor); },
-         0xffffff},
+        {"Back ground color : 1ffffffff",
+         [](const Records& r) { return double(r.o.backgroundColor); }, 0xffffff},
     };
     for (const auto& c : cases) {
         const Records r = readText(std::string(c.text) + "\r\n");
