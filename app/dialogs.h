@@ -1,11 +1,13 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/marker_conversion.h"
+#include "display/trace_selection.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
 
@@ -31,6 +33,10 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 141 "Trace Select": shows the rules' radio and "View" checks; on
+    // OK leaves the user's checks in them (the caller then accepts them) and
+    // tells whether OK closed it.
+    virtual bool traceSelect(TraceSelection& dialog) = 0;
 };
 
 // A shown message, as tests see it.
@@ -49,8 +55,15 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion dialog
-// answer from queues (empty: cancelled).
+// A Trace Select dialog as it opened, and what a scripted user checks there.
+struct TraceChecks {
+    int trace = 0;                               // the checked radio, 0 for none
+    std::array<bool, kStoredTraces + 1> view{};  // [1..10]: the "View" boxes
+    bool operator==(const TraceChecks&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion and Trace
+// Select dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -75,6 +88,21 @@ public:
         conversionAnswers.erase(conversionAnswers.begin());
         if (!answer) return false;
         dialog.checkLinear(*answer);
+        return true;
+    }
+
+    bool traceSelect(TraceSelection& dialog) override {
+        TraceChecks shown{dialog.checkedTrace(), {}};
+        for (int k = 1; k <= kStoredTraces; ++k)
+            shown.view[static_cast<std::size_t>(k)] = dialog.viewChecked(k);
+        traceSelectionsShown.push_back(shown);
+        if (traceSelectAnswers.empty()) return false;
+        const std::optional<TraceChecks> answer = traceSelectAnswers.front();
+        traceSelectAnswers.erase(traceSelectAnswers.begin());
+        if (!answer) return false;
+        dialog.checkTrace(answer->trace);
+        for (int k = 1; k <= kStoredTraces; ++k)
+            dialog.setViewChecked(k, answer->view[static_cast<std::size_t>(k)]);
         return true;
     }
 
@@ -111,6 +139,8 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<TraceChecks> traceSelectionsShown;
+    std::vector<std::optional<TraceChecks>> traceSelectAnswers;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

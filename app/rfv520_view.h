@@ -19,6 +19,8 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class MarkersPart;
+class ZoomPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -86,6 +88,11 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // Graph X of peak r (0 the highest) on the live trace.
+    virtual int findPeak(int r);
+    virtual void rederiveBandSettings();
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;
@@ -102,9 +109,14 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<MarkersPart> markers_;
+    std::unique_ptr<ZoomPart> zoom_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     LastSize laidOut_;
+    // The scroll event being handled.
+    ScrollAction scrollAction_ = ScrollAction::End;
+    int scrollPosition_ = 0;
 };
 
 }  // namespace rfv

@@ -294,6 +294,7 @@ void SettingsTransfer::startExchange() {
         f.setText(ZoneWidthEdit, "0");
         f.setText(ZoneCenterEdit, "0");
         f.setChecked(Marker1Radio, 1);
+        showPeakSearchMode();
         f.select(XZoomList, 0);
         f.select(YZoomList, 0);
         ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
@@ -391,6 +392,9 @@ void SettingsTransfer::onPreset() {
     ctx_.options = options;
     ctx_.userTables = userTables;
     view_.showSettingUnits();
+    // The graph follows the preset's x1 zoom and empty traces.
+    view_.refreshEdgeLabels();
+    for (int k = 0; k <= kStoredTraces; ++k) view_.plotTrace(k);
 
     f.setEnabled(CenterEdit, true);
     showCenterFrequency();

@@ -27,6 +27,7 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;
