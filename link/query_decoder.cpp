@@ -204,7 +204,7 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             setNumber(s.peakZoneCenter, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryPeakZoneWidth:
-            setNumber(s.peakZoneWidth, reply, NumberField::Frequency, m);
+            setNumber(s.peakZoneWidth, reply, NumberField::BandWidth, m);
             break;
         case CommandId::QueryConversion:
             setWord(s.conversion, reply, conversionWords);

@@ -154,8 +154,8 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
 
     int at = findText(reply, "CF");
     if (at < 0) return;
-    rec.recordCenter = limitNumber(NumberField::CenterFrequency,
-                                   parseNumber(valueText(reply, at, 3)).value, model);
+    if (const ParsedNumber n = parseNumber(valueText(reply, at, 3)); n.ok)
+        rec.recordCenter = limitNumber(NumberField::CenterFrequency, n.value, model);
 
     at = findText(reply, "SP");
     if (at < 0) return;

@@ -69,9 +69,9 @@ NumberRange numberRange(NumberField field, int model) {
         case NumberField::Interval:
             return {50, 150};
         case NumberField::ZonePosition:
-            return {0, 1001};
+            return {-1e6, 1e6};
         case NumberField::ZoneWidth:
-            return {-2002, 2002};
+            return {0, 2002};
         case NumberField::Frequency:
             break;
     }
@@ -194,10 +194,11 @@ void limitSettings(AnalyzerSettings& s, AppOptions& o) {
     limit(s.referenceOffset, NumberField::ReferenceOffset, m);
     limit(s.zonePosition, NumberField::ZonePosition, m);
     limit(s.zoneWidth, NumberField::ZoneWidth, m);
-    for (double* f : {&s.markerFrequency, &s.peakZoneCenter, &s.peakZoneWidth, &s.cpCenterFrequency,
-                      &s.acpAdjOffset, &s.acpReferenceCenter})
+    for (double* f : {&s.markerFrequency, &s.peakZoneCenter, &s.cpCenterFrequency, &s.acpAdjOffset,
+                      &s.acpReferenceCenter})
         limit(*f, NumberField::Frequency, m);
-    for (double* f : {&s.cpZoneWidth, &s.acpAdjBandwidth, &s.acpReferenceBandwidth})
+    for (double* f :
+         {&s.cpZoneWidth, &s.acpAdjBandwidth, &s.acpReferenceBandwidth, &s.peakZoneWidth})
         limit(*f, NumberField::BandWidth, m);
     limit(s.obwRatio, NumberField::ObwRatio, m);
     limit(s.obwDown, NumberField::ObwDown, m);

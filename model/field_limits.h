@@ -15,16 +15,16 @@ enum class NumberField {
     ReferenceLevel,   // -60 to 10 dBm, without the offset
     ReferenceOffset,  // -50 to 50 dB
     ShownReference,   // a reference level in any unit, offset included (the up-down's range)
-    BandWidth,        // CP zone, ACP channel and reference widths: 0 to 3.3 GHz
+    BandWidth,        // CP zone, ACP channel and reference, peak zone widths: 0 to 3.3 GHz
     ObwRatio,         // 80 to 99.9 percent
     ObwDown,          // 0.1 to 80 dB
     HoldCount,        // sweeps of MAX and MIN: 0 (endless) to 1024
     AverageCount,     // sweeps of AVE: 2 to 256
     Timeout,          // 0 to 200 percent
     Interval,         // 50 to 150 percent
-    ZonePosition,     // display point 0 to 1001
-    ZoneWidth,        // display points, -2002 to 2002 (twice the screen: the window saturates)
-    Frequency,        // band centres and offsets, marker and zone: any finite value
+    ZonePosition,     // display point; further out than 1e6 either way is just as far off
+    ZoneWidth,        // half width in display points, 0 to 2002 (reaches across from anywhere)
+    Frequency,        // band centres and offsets, marker, zone center: any finite value
 };
 
 inline constexpr int kShownReferenceMin = -123;

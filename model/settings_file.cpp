@@ -205,7 +205,8 @@ void readSettingsText(std::string_view bytes, AnalyzerSettings& s, AppOptions& o
         if constexpr (std::is_same_v<T, int>) {
             field = readDecimal(value);
         } else if constexpr (std::is_same_v<T, double>) {
-            field = parseNumber(value).value;
+            // An empty value or one beyond the double range is no value.
+            if (const ParsedNumber n = parseNumber(value); n.ok) field = n.value;
         } else if constexpr (std::is_same_v<T, Colour>) {
             field = parseHex(value).value;
         } else {

@@ -162,7 +162,7 @@ TEST(QueryDecoder, Numbers) {
 }
 
 // A number from the instrument is brought into its field's range for the
-// model in force; one beyond the double range counts as no number (0).
+// model in force; one beyond the double range is refused.
 TEST(QueryDecoder, NumbersAreBroughtIntoTheirRange) {
     const struct {
         int id, model;
@@ -174,9 +174,10 @@ TEST(QueryDecoder, NumbersAreBroughtIntoTheirRange) {
         {200, 1, "5G", &AnalyzerSettings::centerFrequency, 5e9},
         {200, 1, "9G", &AnalyzerSettings::centerFrequency, 8.5e9},
         {200, 0, "-1M", &AnalyzerSettings::centerFrequency, 0},
-        {200, 0, "1e999", &AnalyzerSettings::centerFrequency, 0},
-        {200, 0, "-1e999", &AnalyzerSettings::centerFrequency, 0},
-        {208, 0, "1e999", &AnalyzerSettings::cpCenterFrequency, 0},
+        // Beyond the double range: refused, the field keeps its value.
+        {200, 0, "1e999", &AnalyzerSettings::centerFrequency, -77},
+        {200, 0, "-1e999", &AnalyzerSettings::centerFrequency, -77},
+        {208, 0, "1e999", &AnalyzerSettings::cpCenterFrequency, -77},
         {208, 0, "-5G", &AnalyzerSettings::cpCenterFrequency, -5e9},  // no range, only finite
         {209, 0, "-1M", &AnalyzerSettings::cpZoneWidth, 0},
         {212, 0, "4G", &AnalyzerSettings::acpAdjBandwidth, 3.3e9},
@@ -185,7 +186,7 @@ TEST(QueryDecoder, NumbersAreBroughtIntoTheirRange) {
         {216, 0, "100", &AnalyzerSettings::obwRatio, 99.9},
         {217, 0, "0", &AnalyzerSettings::obwDown, 0.1},
         {217, 0, "81", &AnalyzerSettings::obwDown, 80},
-        {230, 0, "1e999", &AnalyzerSettings::markerFrequency, 0},
+        {230, 0, "1e999", &AnalyzerSettings::markerFrequency, -77},
         {236, 0, "99", &AnalyzerSettings::referenceOffset, 50},
         {236, 0, "-50.1", &AnalyzerSettings::referenceOffset, -50},
     };

@@ -264,14 +264,14 @@ TEST(TraceRecordParse, LongHeaderValuesAreCutTo15Characters) {
 }
 
 // The center frequency keeps to 0 up to the model's limit; a number beyond
-// the double range counts as none.
+// the double range is refused (the record keeps its center).
 TEST(TraceRecordParse, CenterFrequencyInItsRange) {
     const struct {
         const char* text;
         int model;
         double expected;
     } cases[] = {
-        {"CF 1e999", 0, 0},
+        {"CF 1e999", 0, 7},
         {"CF 9G", 0, 3.3e9},
         {"CF 9G", 1, 8.5e9},
         {"CF -5M", 0, 0},
@@ -280,6 +280,7 @@ TEST(TraceRecordParse, CenterFrequencyInItsRange) {
         auto header = kHeader;
         header[0] = c.text;
         Parsed p;
+        p.rec.recordCenter = 7;
         p.parse(recordReply(header, ramp(251)), 250, c.model);
         EXPECT_DOUBLE_EQ(p.rec.recordCenter, c.expected) << c.text << " model " << c.model;
     }

@@ -76,11 +76,11 @@ TEST(ParseNumber, Table) {
         {"3k5", 3000, 1},
         {".5", 0.5, 1},
         {"1e-99999999", 0, 1},
-        // Beyond the double range: no number, as a text without digits.
-        {"1e99999999", 0, 1},
-        {"1e999", 0, 1},
-        {"-1e999", 0, 1},
-        {"999e306", 0, 1},
+        // Beyond the double range: no value, as the empty text.
+        {"1e99999999", 0, 0},
+        {"1e999", 0, 0},
+        {"-1e999", 0, 0},
+        {"999e306", 0, 0},
         {"inf", 0, 1},
         {"nan", 0, 1},
     };

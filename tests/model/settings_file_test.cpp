@@ -289,8 +289,8 @@ TEST(SettingsText, KeysCountOnlyAtTheStartOfALine) {
         // A user data text that holds a key changes nothing.
         {"EF user data : 1M:2 Center frequency : 5\r\n", 1e9, 1e9, 0, 0},
         {"MF user data : CP mode : 1,ACP mode : 2\r\nCenter frequency : 7\r\n", 7, 1e9, 0, 0},
-        // An empty value does not take the next line's number.
-        {"Center frequency : \r\nCP Center frequency : 500000000\r\n", 0, 5e8, 0, 0},
+        // An empty value does not take the next line's number: it is no value.
+        {"Center frequency : \r\nCP Center frequency : 500000000\r\n", 1e9, 5e8, 0, 0},
         // A bare LF ends a line too.
         {"Span : 3\nCenter frequency : 2000000000\n", 2e9, 1e9, 0, 0},
     };
@@ -444,7 +444,7 @@ TEST(SettingsText, OutOfRangeIndexesFallBackToTheirPreset) {
 }
 
 // Every number is in its field's range once read, before anything computes
-// with it; one beyond the double range reads as no number (0).
+// with it; one beyond the double range is refused.
 TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
     using Field = std::function<double(const Records&)>;
     const Field center = [](const Records& r) { return r.s.centerFrequency; };
@@ -459,15 +459,18 @@ TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
         {"Reference level : -2147483648", level, -60},
         {"Reference level : -60", level, -60},
         {"Reference offset : 75", offset, 50},
+        // Beyond the double range: refused, the field keeps its preset.
         {"Reference offset : -1e999", offset, 0},
-        {"Center frequency : 1e999", center, 0},
+        {"Center frequency : 1e999", center, 1e9},
         {"Center frequency : 9000000000", center, 3.3e9},
         {"Center frequency : 9000000000\r\nModel : 1", center, 8.5e9},
         {"Center frequency : -5", center, 0},
         {"CP zone width : 5G", [](const Records& r) { return r.s.cpZoneWidth; }, 3.3e9},
         {"ACP ADJ CH BW : -1", [](const Records& r) { return r.s.acpAdjBandwidth; }, 0},
-        {"ACP refeence BW : 1e999", [](const Records& r) { return r.s.acpReferenceBandwidth; }, 0},
-        {"CP Center frequency : 1e999", [](const Records& r) { return r.s.cpCenterFrequency; }, 0},
+        {"ACP refeence BW : 1e999", [](const Records& r) { return r.s.acpReferenceBandwidth; },
+         1e6},
+        {"CP Center frequency : 1e999", [](const Records& r) { return r.s.cpCenterFrequency; },
+         1e9},
         {"Marker frequency : 1e400", [](const Records& r) { return r.s.markerFrequency; }, 0},
         {"OBW ratio : 1", [](const Records& r) { return r.s.obwRatio; }, 80},
         {"OBW down : 1000", [](const Records& r) { return r.s.obwDown; }, 80},
@@ -477,8 +480,11 @@ TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
         {"Timeout : 900", [](const Records& r) { return double(r.o.timeout); }, 200},
         {"Interval : 2147483647", [](const Records& r) { return double(r.o.interval); }, 150},
         {"Interval : 0", [](const Records& r) { return double(r.o.interval); }, 50},
-        {"Zone position : -5", [](const Records& r) { return double(r.s.zonePosition); }, 0},
-        {"Zone width : -2147483648", [](const Records& r) { return double(r.s.zoneWidth); }, -2002},
+        {"Zone position : -2147483648", [](const Records& r) { return double(r.s.zonePosition); },
+         -1e6},
+        {"Zone width : 2147483647", [](const Records& r) { return double(r.s.zoneWidth); }, 2002},
+        {"Zone width : -5", [](const Records& r) { return double(r.s.zoneWidth); }, 0},
+        {"Peak search ZW : 5G", [](const Records& r) { return r.s.peakZoneWidth; }, 3.3e9},
         {"Back ground color : 1ffffffff",
          [](const Records& r) { return double(r.o.backgroundColor); }, 0xffffff},
     };
