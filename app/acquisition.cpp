@@ -106,7 +106,6 @@ bool Acquisition::endCapture() {
     SerialLink& link = ctx_.link;
     int heard = link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
     if (ctx_.linkState.running != 1 || accumulating()) return true;
-    captureSentMs_.reset();
     link.writeRaw("\r\n");
     int got = link.readRaw(link.replyData(), 8);
     heard += got;
@@ -122,6 +121,8 @@ bool Acquisition::endCapture() {
 void Acquisition::resumeCapture() {
     if (ctx_.linkState.running != 1 || accumulating()) return;
     SerialLink& link = ctx_.link;
+    // A stray byte ahead of the COMP would keep every poll from seeing it.
+    link.discardInput();
     link.setTransmitText("CAPT\r\n");
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
     captureSentMs_ = ctx_.clock.nowMs();

@@ -55,7 +55,8 @@ private:
 
     CRFV520View& view_;
     ViewContext& ctx_;
-    // When the last CAPT went out; none while no capture is outstanding.
+    // When the last CAPT went out. A capture that a failed exchange left
+    // paused is given up by the same deadline and started again.
     std::optional<std::int64_t> captureSentMs_;
     // The connection message for a lost capture is shown once, until a COMP
     // comes again or Run starts anew.

@@ -90,10 +90,13 @@ std::string_view SerialLink::transmitText() const {
     return std::string_view(transmit_.data(), std::strlen(transmit_.data()));
 }
 
-void SerialLink::writeTransmitBuffer() {
-    // What arrived unasked (a late reply, a stray byte) would pass for this
-    // command's reply. Pause capture has collected a capture's COMP already.
+void SerialLink::discardInput() {
     port_.discardInput();
+}
+
+void SerialLink::writeTransmitBuffer() {
+    // Pause capture has collected a capture's COMP already.
+    discardInput();
     std::string_view text = transmitText();
     int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<int>(text.size()));

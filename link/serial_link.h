@@ -49,6 +49,9 @@ public:
     std::string_view transmitText() const;
     // Drops what arrived unasked, then writes the text in one write.
     void writeTransmitBuffer();
+    // Drops the bytes that have arrived and not been read, without waiting: a
+    // late reply or a stray byte would pass for the next command's answer.
+    void discardInput();
 
     void readReply();
     int readRaw(std::uint8_t* destination, int max);

@@ -273,6 +273,26 @@ TEST(AcquisitionCycle, ALostCompletionStartsANewCapture) {
     a.port.arrive("COMP\r\n");
     a.fire(kCompletion);
     EXPECT_EQ(a.port.takeWritten(), kCycle);
+
+    // A capture that a failed exchange left paused is started again alike.
+    a.view.pauseCapture();
+    a.port.takeWritten();
+    a.clock.advance(2101);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nCAPT\r\n");
+}
+
+// Stray bytes ahead of a sweep's COMP (the tail of a garbled reply) are
+// dropped before CAPT goes out, so the poll reads the COMP from its start.
+TEST(AcquisitionCycle, StrayBytesAreDroppedBeforeTheCapture) {
+    Acq a;
+    a.port.onLine = [&](const std::string& line) {
+        if (line == "MEASRES\r\n") a.port.arriveAfterNextRead("x#");
+    };
+    a.run();
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
 }
 
 // A pulled cable: the connection message once, then quiet retries; once the

@@ -25,6 +25,8 @@ public:
         int n = std::min(max, static_cast<int>(pending_.size()));
         std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
         pending_.erase(0, static_cast<std::size_t>(n));
+        pending_ += afterRead_;
+        afterRead_.clear();
         return n;
     }
     int write(const std::uint8_t* src, int n) override {
@@ -56,6 +58,8 @@ public:
     }
 
     void arrive(std::string_view bytes) { pending_ += bytes; }
+    // Bytes that arrive just after the next read has returned: too late for it.
+    void arriveAfterNextRead(std::string_view bytes) { afterRead_ += bytes; }
     const std::string& pending() const { return pending_; }
     int discarded() const { return discarded_; }
     const std::string& written() const { return written_; }
@@ -73,7 +77,7 @@ public:
 
 private:
     bool open_ = false;
-    std::string pending_, written_, line_;
+    std::string pending_, written_, line_, afterRead_;
     int discarded_ = 0;
 };
 
