@@ -138,12 +138,13 @@ void Acquisition::switchToHold() {
 
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout) view_.acquireTrace();
+    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout && !ctx_.linkState.lineBusy)
+        view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
 void Acquisition::onCompletionTimer() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout) return;
+    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy) return;
     SerialLink& link = ctx_.link;
     int got = link.readRaw(link.replyData(), 6);
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);

@@ -2,14 +2,18 @@
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/hard_copy_dialog.h"
 #include "display/marker_conversion.h"
 #include "display/trace_selection.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
+#include "output/picture.h"
+#include "output/print_layout.h"
 
 namespace rfv {
 
@@ -25,6 +29,11 @@ struct FileChooserRequest {
     std::string initialName;
 };
 
+struct PrintJob {
+    std::string documentName;  // UTF-8
+    bool operator==(const PrintJob&) const = default;
+};
+
 class Dialogs : public MessageSink, public WaitWindowHost {
 public:
     // The chosen path, or nothing when the user cancelled.
@@ -37,6 +46,12 @@ public:
     // OK leaves the user's checks in them (the caller then accepts them) and
     // tells whether OK closed it.
     virtual bool traceSelect(TraceSelection& dialog) = 0;
+    // Dialog 152, modal: runs the session's timers and shows its picture
+    // until the window closes. The session is open when it comes.
+    virtual void hardCopy(HardCopyDialog& dialog) = 0;
+    // The system's print dialog, then the picture on one page, one copy,
+    // scaled to fit (placeOnPage).
+    virtual PrintOutcome printPicture(const Image24& picture, const PrintJob& job) = 0;
 };
 
 // A shown message, as tests see it.
@@ -129,6 +144,28 @@ public:
         ++progressWindowsClosed;
     }
 
+    // Fires the session's timers as the window would, calling duringHardCopy
+    // before each, until both have stopped or hardCopyCloseAfterTicks have
+    // fired; then gives the window the commands in hardCopyCommands.
+    void hardCopy(HardCopyDialog& dialog) override {
+        ++hardCopiesShown;
+        HardCopySession& s = dialog.session();
+        constexpr int kTickLimit = kReplyBufferSize;  // more than any transfer takes
+        for (int t = 0; t < kTickLimit && t != hardCopyCloseAfterTicks; ++t) {
+            const bool send = s.timerRunning(HardCopySession::SendTimer);
+            if (!send && !s.timerRunning(HardCopySession::ReceiveTimer)) break;
+            if (duringHardCopy) duringHardCopy(t);
+            s.onTimer(send ? HardCopySession::SendTimer : HardCopySession::ReceiveTimer);
+        }
+        lastHardCopy = s.image();
+        lastHardCopyStrips = s.stripsReceived();
+        for (int id : hardCopyCommands) dialog.onCommand(id, hardCopyWindow);
+    }
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
+        printed.push_back({picture, job});
+        return printOutcome;
+    }
+
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
@@ -141,6 +178,19 @@ public:
     std::vector<std::optional<bool>> conversionAnswers;
     std::vector<TraceChecks> traceSelectionsShown;
     std::vector<std::optional<TraceChecks>> traceSelectAnswers;
+    int hardCopiesShown = 0;
+    std::function<void(int tick)> duringHardCopy;
+    int hardCopyCloseAfterTicks = -1;
+    HardCopyImage lastHardCopy;  // the picture when the window closed
+    int lastHardCopyStrips = 0;
+    std::vector<int> hardCopyCommands;
+    RecordingHardCopyWindow hardCopyWindow;
+    struct PrintRequest {
+        Image24 picture;
+        PrintJob job;
+    };
+    std::vector<PrintRequest> printed;
+    PrintOutcome printOutcome = PrintOutcome::Cancelled;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

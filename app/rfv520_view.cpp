@@ -3,11 +3,11 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
 #include "app/markers_part.h"
 #include "app/menu_ids.h"
+#include "app/output_commands.h"
 #include "app/panel_lists.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
@@ -15,6 +15,7 @@
 #include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -44,8 +45,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
       activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
       protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
-                                                  ctx_.linkState, ctx_.liveTrace,
-                                                  ctx_.busyCursor, ctx_.dialogs)),
+                                                  ctx_.linkState, ctx_.liveTrace, ctx_.busyCursor,
+                                                  ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
@@ -55,7 +56,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
       markers_(std::make_unique<MarkersPart>(ctx_, *this)),
-      zoom_(std::make_unique<ZoomPart>(ctx_, *this)) {
+      zoom_(std::make_unique<ZoomPart>(ctx_, *this)),
+      output_(std::make_unique<OutputCommands>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -84,6 +86,10 @@ void CRFV520View::buildMenuTable() {
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
         {MarkerToCf, [this] { markers_->onMarkerToCf(); }},
         {TraceSelect, [this] { zoom_->onTraceSelect(); }},
+        {HardCopy, [this] { output_->openHardCopy(); }},
+        {CaptureSave, [this] { output_->saveScreenCapture(); }},
+        {CaptureClipboard, [this] { output_->copyScreenCapture(); }},
+        {PrintWindow, [this] { output_->printWindow(); }},
     };
     for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
         menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };

@@ -21,6 +21,7 @@ class LevelUnitsPart;
 class UserDataCommands;
 class MarkersPart;
 class ZoomPart;
+class OutputCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<UserDataCommands> userData_;
     std::unique_ptr<MarkersPart> markers_;
     std::unique_ptr<ZoomPart> zoom_;
+    std::unique_ptr<OutputCommands> output_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     LastSize laidOut_;

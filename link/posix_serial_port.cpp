@@ -29,6 +29,9 @@ int pollWait(std::int64_t us) {
     return static_cast<int>(std::clamp<std::int64_t>((us + 999) / 1000, 0, INT_MAX));
 }
 
+// At most 20 KiB are dropped at once, more than the reply buffer holds.
+constexpr int kDiscardReadsMax = 80;
+
 speed_t speedFor(int baud) {
     switch (baud) {
         case 2400:
@@ -131,7 +134,8 @@ int PosixSerialPort::discardInput() {
     if (fd_ < 0) return 0;
     int dropped = 0;
     std::uint8_t scratch[256];
-    for (;;) {
+    // Bounded, so a line that never stops sending cannot hold the program here.
+    for (int reads = 0; reads < kDiscardReadsMax;) {
         pollfd p{fd_, POLLIN, 0};
         const int r = ::poll(&p, 1, 0);
         if (r < 0 && errno == EINTR) continue;
@@ -140,6 +144,7 @@ int PosixSerialPort::discardInput() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         dropped += static_cast<int>(n);
+        ++reads;
     }
     return dropped;
 }

@@ -57,6 +57,11 @@ public:
     // Acquisition never opens the progress form.
     void showModeless(WaitWindow&) override { ADD_FAILURE() << "progress form opened"; }
     void closeModeless(WaitWindow&) override {}
+    void hardCopy(HardCopyDialog&) override { ADD_FAILURE() << "hard copy opened"; }
+    PrintOutcome printPicture(const Image24&, const PrintJob&) override {
+        ADD_FAILURE() << "print dialog opened";
+        return PrintOutcome::Cancelled;
+    }
 
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;

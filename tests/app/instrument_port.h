@@ -1,8 +1,7 @@
 #pragma once
-// The instrument's end of the line for view tests: answers every line it is
-// sent from a table, keeps the bytes written, and lets a test make bytes
-// arrive at any time, as a finished sweep's "COMP" or a late reply does.
+// A scripted analyzer behind the port seam for the view's tests.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,7 +12,10 @@
 
 namespace rfv::test {
 
-// Anything not in the table is answered "OK".
+// The instrument's end of the line: answers every line it is sent from a
+// table (anything not in it gets "OK"), keeps the bytes written, and lets a
+// test make bytes arrive at any time, as a finished sweep's "COMP" or a late
+// reply does.
 class InstrumentPort final : public SerialPort {
 public:
     bool open(const std::string&, int) override { return open_ = true; }
@@ -53,7 +55,6 @@ public:
         if (!open_) return 0;
         const int n = static_cast<int>(pending_.size());
         pending_.clear();
-        discarded_ += n;
         return n;
     }
 
@@ -61,7 +62,6 @@ public:
     // Bytes that arrive just after the next read has returned: too late for it.
     void arriveAfterNextRead(std::string_view bytes) { afterRead_ += bytes; }
     const std::string& pending() const { return pending_; }
-    int discarded() const { return discarded_; }
     const std::string& written() const { return written_; }
     std::string takeWritten() {
         std::string w = std::move(written_);
@@ -78,7 +78,6 @@ public:
 private:
     bool open_ = false;
     std::string pending_, written_, line_, afterRead_;
-    int discarded_ = 0;
 };
 
 }  // namespace rfv::test

@@ -452,11 +452,11 @@ TEST(Destroy, FailedWriteIsReportedAndClearsTheFlag) {
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
     for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
-                   TraceSelect, MarkerToCf})
+                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData, HardCopy, rfv::Setup, ColorEdit, About})
+    for (int id : {LoadKva, SaveData, rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
-    h.view.onMenu(HardCopy);  // not built: nothing happens
+    h.view.onMenu(SaveData);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
     h.view.onMenu(Exit);
     EXPECT_EQ(h.window.closeRequests, 1);
