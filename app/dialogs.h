@@ -14,6 +14,7 @@
 #include "link/wait_window.h"
 #include "output/picture.h"
 #include "output/print_layout.h"
+#include "measure/measuring_function_choice.h"
 
 namespace rfv {
 
@@ -42,6 +43,9 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 133 "Measuring Function": shows the rules' radios (checked,
+    // enabled), leaves the user's check in them, and tells whether OK closed it.
+    virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
     // Dialog 141 "Trace Select": shows the rules' radio and "View" checks; on
     // OK leaves the user's checks in them (the caller then accepts them) and
     // tells whether OK closed it.
@@ -70,6 +74,13 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
+// A Measuring Function dialog as it opened.
+struct ShownMeasuringFunction {
+    int checked = 0;  // the checked radio, 0 for none
+    std::vector<int> disabled;
+    bool operator==(const ShownMeasuringFunction&) const = default;
+};
+
 // A Trace Select dialog as it opened, and what a scripted user checks there.
 struct TraceChecks {
     int trace = 0;                               // the checked radio, 0 for none
@@ -77,8 +88,8 @@ struct TraceChecks {
     bool operator==(const TraceChecks&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion and Trace
-// Select dialogs answer from queues (empty: cancelled).
+// Records every message; file choosers and the Marker Conversion, Trace
+// Select and Measuring Function dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -103,6 +114,23 @@ public:
         conversionAnswers.erase(conversionAnswers.begin());
         if (!answer) return false;
         dialog.checkLinear(*answer);
+        return true;
+    }
+
+    // An answer checks that radio and presses OK (a disabled one stays
+    // unchecked, as a click on it would); nothing presses Cancel.
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override {
+        ShownMeasuringFunction shown;
+        for (const auto& r : MeasuringFunctionChoice::radios()) {
+            if (dialog.checked(r.id)) shown.checked = r.id;
+            if (!dialog.enabled(r.id)) shown.disabled.push_back(r.id);
+        }
+        functionsShown.push_back(shown);
+        if (functionAnswers.empty()) return false;
+        const std::optional<int> answer = functionAnswers.front();
+        functionAnswers.erase(functionAnswers.begin());
+        if (!answer) return false;
+        dialog.check(*answer);
         return true;
     }
 
@@ -176,6 +204,8 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<ShownMeasuringFunction> functionsShown;
+    std::vector<std::optional<int>> functionAnswers;
     std::vector<TraceChecks> traceSelectionsShown;
     std::vector<std::optional<TraceChecks>> traceSelectAnswers;
     int hardCopiesShown = 0;

@@ -28,6 +28,8 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    // measuring_function_dialog.cpp
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override;
     bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;

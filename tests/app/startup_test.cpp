@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
 #include "model/settings_file.h"
@@ -129,6 +129,8 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
                   cmd::QueryMinHoldCount, cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw,
                   cmd::SetSweepTime, cmd::ReadMeasurementResult})
         expected.push_back(q);
+    // OBW asks once more for a result that holds no OBW band.
+    expected.push_back(cmd::ReadMeasurementResult);
     EXPECT_EQ(h.sender.sent, expected);
     EXPECT_EQ(h.sender.connectionErrors, 0);
     EXPECT_EQ(h.selectedItem(NumberList), "**");

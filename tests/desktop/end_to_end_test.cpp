@@ -8,7 +8,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -21,11 +26,13 @@
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/hard_copy_window.h"
+#include "desktop/measuring_function_dialog.h"
 #include "desktop/program.h"
 #include "model/control_ids.h"
 #include "model/number_text.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/screen_dump_fixture.h"
+#include "model/word_list.h"
 #include "tests/support/sim_process.h"
 
 namespace rfv {
@@ -334,6 +341,62 @@ TEST_F(EndToEnd, HardCopyShowsTheAnalyzersScreenWhileRunWaits) {
     ASSERT_LT(prt + 1, events.end());
     EXPECT_EQ(*(prt + 1), "< CAPT");
     EXPECT_NE(std::find(prt + 1, events.end(), "> COMP"), events.end());
+}
+
+// The panel's own widgets, as a user works them, and what reaches the
+// instrument for each, line by line.
+TEST_F(EndToEnd, PanelWidgetsAndTheMeasuringFunctionDialogOnTheWire) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    FormWidget& form = *program.frame().form();
+    const std::size_t before = exchangeEvents(readFile(transcript)).size();
+
+    auto* center = qobject_cast<QLineEdit*>(form.widgetFor(CenterEdit));
+    ASSERT_TRUE(center && center->isEnabled());
+    center->setFocus();
+    center->selectAll();
+    QTest::keyClicks(center, "1.5G");
+    QTest::keyClick(center, Qt::Key_Return);
+    for (int list : {SpanList, RbwList, UnitList}) {
+        auto* box = qobject_cast<QComboBox*>(form.widgetFor(list));
+        ASSERT_TRUE(box && box->isEnabled()) << list;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);  // the next item
+    }
+
+    // The dialog comes up modal: check CP Band and press OK.
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MeasuringFunctionDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        answer.stop();
+        QTest::mouseClick(dialog->radio(CpBandRadio), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    answer.start();
+    QTest::mouseClick(form.widgetFor(MeasuringFunctionButton), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctx.settings.measurementMode == MeasCp; }, 5000));
+    QTest::qWait(300);
+
+    EXPECT_EQ(ctx.form.text(CenterEdit), "1.5000G");
+    EXPECT_EQ(ctx.form.text(ReferenceEdit), "117") << "10 dBm in dBuV";
+    EXPECT_FALSE(ctx.form.text(BandCenterEdit).empty());
+    EXPECT_TRUE(ctx.graph.cursor(5).visible);
+    EXPECT_FALSE(ctx.form.text(ResultEdit).empty());
+    program.frame().close();
+
+    auto events = exchangeEvents(readFile(transcript));
+    ASSERT_GE(events.size(), before);
+    const std::vector<std::string> sent(events.begin() + static_cast<long>(before), events.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"< FREQ1500000000.0000", "< SPAN50M", "< RBW300K",
+                                              "< UNITDBUV", "< MEASOFF", "< MEASCP",
+                                              "< CPMODEBAND", "< CPCNTR?", "< CPWIDTH?",
+                                              "< MEASRES"}))
+        << readFile(transcript);
 }
 
 }  // namespace
