@@ -82,5 +82,7 @@ int main(int argc, char** argv) {
             });
         });
     }
-    return app.exec();
+    const int status = app.exec();
+    program.finish();
+    return status != 0 ? status : program.exitStatus();
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/form_catalogue.h"
 
@@ -25,19 +26,25 @@ Program::Program(const ProgramOptions& options) : settingsStore_(options.program
     mainWindow_.setWindow(frame_.get());
     dialogs_.setParent(frame_.get());
     alive_ = true;
-    frame_->setCloseHandler([this] {
-        if (!alive_) return;
-        alive_ = false;
-        view_->destroy();
-    });
+    frame_->setCloseHandler([this] { endView(); });
 }
 
 Program::~Program() {
-    if (alive_) {
-        alive_ = false;
-        view_->destroy();
-    }
+    endView();
     frame_.reset();
+}
+
+void Program::endView() {
+    if (!alive_) return;
+    alive_ = false;
+    view_->destroy();
+    // The message box has said it; a script running the program hears it here.
+    if (const std::string& failure = view_->settingsWriteFailure(); !failure.empty())
+        std::fprintf(stderr, "rfv520: %s\n", failure.c_str());
+}
+
+void Program::finish() {
+    endView();
 }
 
 void Program::start() {

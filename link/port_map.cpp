@@ -134,7 +134,10 @@ bool PortMapFile::write(const PortMap& map, std::string* why) const {
         if (why) *why = "The program's folder is not known.";
         return false;
     }
-    return replaceFileContents(path, std::string_view(writePortMapText(map)), why);
+    std::string reason;
+    if (replaceFileContents(path, std::string_view(writePortMapText(map)), &reason)) return true;
+    if (why) *why = path + ": " + reason;
+    return false;
 }
 
 }  // namespace rfv

@@ -16,6 +16,7 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
@@ -41,9 +42,9 @@ int createTemporary(const std::string& path, std::string& name) {
     return -1;
 }
 
-// Notes what failed, with the system's reason.
-bool failed(std::string* why, const std::string& what) {
-    if (why) *why = what + ": " + std::strerror(errno);
+// Notes the system's reason.
+bool failed(std::string* why) {
+    if (why) *why = std::strerror(errno);
     return false;
 }
 
@@ -52,19 +53,19 @@ bool failed(std::string* why, const std::string& what) {
 bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* why) {
     if (path.empty()) {
-        if (why) *why = "No file is named.";
+        if (why) *why = "no file is named";
         return false;
     }
     std::string temporary;
     const int fd = createTemporary(path, temporary);
-    if (fd < 0) return failed(why, path);
+    if (fd < 0) return failed(why);
     // A replaced file keeps who may read it.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) failed(why, temporary);
-    if (::close(fd) != 0 && ok) ok = failed(why, temporary);
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = failed(why, path);
+    if (!ok) failed(why);
+    if (::close(fd) != 0 && ok) ok = failed(why);
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = failed(why);
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;
