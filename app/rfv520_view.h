@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/view_context.h"
 #include "measure/form_layout.h"
@@ -18,6 +19,8 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class PcFiles;
+class InstrumentMemories;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -79,6 +82,18 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // The CP and ACP band frequencies from their places on the screen.
+    virtual void rederiveBandSettings();
+    // A reference level in the unit the active trace's kind implies; nothing
+    // for kinds without a unit.
+    std::optional<int> referenceForTrace(int level);
+
+    // PC data files and instrument memories. The load command is 32811 to
+    // 32813 (an instrument memory) or 32814 to 32816 (a PC file).
+    void saveTraceFile();
+    void loadTraceRecord(int command);
+    void saveInstrumentMemories();
+    void deleteInstrumentMemories();
 
 private:
     using Handler = std::function<void()>;
@@ -95,6 +110,8 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<PcFiles> pcFiles_;
+    std::unique_ptr<InstrumentMemories> memories_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     LastSize laidOut_;

@@ -27,12 +27,17 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    bool saveNumber(Csavenumber& dialog) override;              // save_number_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;
     // The progress windows on screen; the frame may have taken them down first.
     std::map<WaitWindow*, QPointer<QDialog>> modeless_;
 };
+
+// A message box over `parent`; without a caption it carries the program's title.
+void showMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                    MessageIcon icon);
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);

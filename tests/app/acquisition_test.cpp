@@ -93,6 +93,7 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool saveNumber(Csavenumber&) override { return false; }
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);
