@@ -16,6 +16,7 @@ namespace rfv {
 struct FileFilter {
     std::string description;
     std::string patterns;  // ";"-separated, e.g. "*.txt;*.csv"
+    bool operator==(const FileFilter&) const = default;
 };
 
 struct FileChooserRequest {

@@ -85,7 +85,10 @@ MemoryReply receiveMemoryToLoad(SerialLink& link) {
             m.read();
             param = m.hasParam();
             if (param) break;
-            if (m.refused()) return m.finish();
+            if (m.refused()) {
+                m.finish();
+                return MemoryReply::Refused;
+            }
             m.forget();
         }
         if (!param) return m.finish();
@@ -103,9 +106,9 @@ MemoryReply receiveMemoryToSave(SerialLink& link) {
         link.busyWait(kSaveBlockWaitMs);
         if (m.read() != kMemoryBlock || m.full()) break;
         if (m.endless()) {
-            // Cut off: whatever arrived is not a whole memory.
-            const MemoryReply r = m.finish();
-            return r == MemoryReply::Complete ? MemoryReply::Partial : r;
+            // Cut off: whatever arrived is not a memory.
+            m.finish();
+            return MemoryReply::Partial;
         }
     }
     return m.finish();

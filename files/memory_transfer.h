@@ -21,7 +21,7 @@ enum class MemoryReply {
     Refused,   // the instrument answered "ERR"
     NoParam,   // something arrived, but no parameter block
     Nothing,   // not a byte arrived
-    Partial,   // a parameter block, but the text stopped short or did not fit
+    Partial,   // the text stopped short, did not fit, or never stopped
 };
 
 // "SRS%02d\r\n".
