@@ -10,6 +10,7 @@
 
 #include "files/save_number.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_text.h"
 
 namespace rfv {
 namespace {
@@ -60,17 +61,10 @@ private:
     bool open_ = false;
 };
 
-// A memory as the instrument sends it: "PARAM", the record header and points.
-std::string memoryText(int points = 251, std::uint8_t value = 0x64) {
-    std::string t = "PARAM\r\nCF   1000.000000M\r\nSP   20M\r\nRF   -10dBm\r\nST   0.1POS\r\n"
-                    "RB   100K\r\nVB   10K\r\nSC   10\r\nTRACE\r\n";
-    char hex[4];
-    for (int i = 0; i < points; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X", value);
-        t += hex;
-        t += i + 1 == points ? "\r\n" : (i + 1) % 16 == 0 ? "\r\n" : ",";
-    }
-    return t;
+std::string memoryText(int points = 251) {
+    test::MemoryContent m;
+    m.points = points;
+    return test::memoryText(m);
 }
 
 struct Line {
