@@ -27,7 +27,7 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
-    bool saveNumber(Csavenumber& dialog) override;              // save_number_dialog.cpp
+    bool saveNumber(Csavenumber& dialog) override;             // save_number_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;

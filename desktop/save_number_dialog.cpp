@@ -63,7 +63,11 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->addWidget(startLabel, 0, 0);
-    grid->addWidget(start_, 0, 1);
+    // Without its label (a load) the number stands alone in the middle.
+    if (rules.endNumberShown())
+        grid->addWidget(start_, 0, 1);
+    else
+        grid->addWidget(start_, 0, 0, 1, 2, Qt::AlignHCenter);
     grid->addWidget(endLabel, 1, 0);
     grid->addWidget(end_, 1, 1);
     auto* parts = new QHBoxLayout;
@@ -71,6 +75,7 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
     parts->addWidget(param_);
     parts->addStretch(1);
     grid->addLayout(parts, 2, 0, 1, 2);
+    startLabel->setVisible(rules.endNumberShown());
     endLabel->setVisible(rules.endNumberShown());
     end_->setVisible(rules.endNumberShown());
     trace_->setVisible(rules.partsShown());

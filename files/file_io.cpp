@@ -35,7 +35,8 @@ std::string resolvedTarget(const std::string& path) {
 // A new, empty file beside the target that nobody else has opened.
 int createBeside(const std::string& target, std::string& name) {
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + "." + base + "." + std::to_string(::getpid()) + "-" +

@@ -21,7 +21,7 @@ public:
 
     NumberDialogMode mode() const { return mode_; }
     std::string_view caption() const;
-    // Edit 1015, up-down 1125 and the labels 1137 and 1138; hidden for a load.
+    // Edit 1015, up-down 1125 and both labels 1137 and 1138; hidden for a load.
     bool endNumberShown() const { return mode_ != NumberDialogMode::Load; }
     // Check boxes 1207 "Trace" and 1208 "Param"; shown for a delete.
     bool partsShown() const { return mode_ == NumberDialogMode::Delete; }

@@ -255,10 +255,9 @@ void keepRecordInRange(TraceRecord& r, const RecordFallback& current) {
         r.recordCenter = s.centerFrequency;
     // The same index names another width on another model (5G or FULL).
     const ModelRow* recordRow = findModel(recordModel);
-    const bool sameSpan =
-        row.spanWords().contains(r.recordSpan) &&
-        (!recordRow || recordRow->spanWords().wordOr(r.recordSpan) ==
-                           row.spanWords().wordOr(r.recordSpan));
+    const bool sameSpan = row.spanWords().contains(r.recordSpan) &&
+                          (!recordRow || recordRow->spanWords().wordOr(r.recordSpan) ==
+                                             row.spanWords().wordOr(r.recordSpan));
     if (!sameSpan) r.recordSpan = s.span;
 
     auto keepBelow = [](std::int32_t& field, int count, int fallback) {

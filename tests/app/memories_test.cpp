@@ -83,14 +83,17 @@ TEST(LoadKva, AMemoryIsAppliedWithItsReferenceInItsOwnUnit) {
 TEST(LoadKva, WhatIsNotAWholeMemoryIsNotApplied) {
     struct Case {
         const char* name;
-        std::string reply;                 // empty: the instrument stays silent
-        ShownMessage message;              // empty text: the connection message
+        std::string reply;     // empty: the instrument stays silent
+        ShownMessage message;  // empty text: the connection message
         std::vector<int> waits;
     };
     MemoryContent cut = inDbuv();
     cut.points = 120;
     const Case cases[] = {
-        {"refused", "ERR\r\n", {"Memory 05 could not be read.", "Read error", MessageIcon::Warning}, {}},
+        {"refused",
+         "ERR\r\n",
+         {"Memory 05 could not be read.", "Read error", MessageIcon::Warning},
+         {}},
         {"silent", "", {}, {}},
         {"cut short", memoryText(cut), {}, {500}},
         {"no parameter block", "CF   1000M\r\nTRACE\r\n00,00\r\n", {}, {}},
@@ -132,8 +135,8 @@ TEST(KvaDataSave, AMemorysDatFileLoadsAsTheMemoryDoes) {
     const std::string file = h.folder.name("mem03.dat");
     ASSERT_EQ(TempFolder::read(file).size(), 1104u);
     const std::string bytes = TempFolder::read(file);
-    const std::optional<TraceRecord> saved = TraceRecord::fromBytes(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    const std::optional<TraceRecord> saved =
+        TraceRecord::fromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->recordReference, 10) << "in dBm, as a PC save writes it";
     EXPECT_EQ(saved->recordNumber, 3);
@@ -206,8 +209,9 @@ TEST(KvaDataSave, AFailedWriteStopsTheRun) {
     h.memory(2, memoryText());
     h.run(KvaDataSave, {{"1", "2"}}, h.folder.name("missing/mem.dat"));
     EXPECT_EQ(h.port.written, "SRS01\r\n");
-    EXPECT_EQ(h.dialogs.messages,
-              (std::vector<ShownMessage>{{"Save went wrong.", "Write error", MessageIcon::Warning}}));
+    EXPECT_EQ(
+        h.dialogs.messages,
+        (std::vector<ShownMessage>{{"Save went wrong.", "Write error", MessageIcon::Warning}}));
     EXPECT_EQ(h.dialogs.progressWindowsClosed, 1);
 }
 
@@ -259,8 +263,8 @@ TEST(KvaDataDelete, RefusedClearsAreRetriedUntilTheLimit) {
     for (int i = 0; i <= InstrumentMemories::kDeleteFailureLimit; ++i) eleven += "MCLRW1\r\n";
     EXPECT_EQ(h.port.written, eleven);
     EXPECT_EQ(h.dialogs.messages,
-              (std::vector<ShownMessage>{{"Delete went wrong.", "Communication error",
-                                          MessageIcon::Warning}}));
+              (std::vector<ShownMessage>{
+                  {"Delete went wrong.", "Communication error", MessageIcon::Warning}}));
     EXPECT_EQ(h.view.captureResumes, 1);
 
     // An ALL command is sent again up to 20 times, then the next part follows.

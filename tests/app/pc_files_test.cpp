@@ -19,9 +19,10 @@ using namespace rfv::test;
 namespace {
 
 // The settings a load sends, in order.
-const std::vector<int> kLoadCommands{cmd::SetCenterFrequency, cmd::SetSpan,     cmd::SetReferenceLevel,
-                                     cmd::SetReferenceUnit,   cmd::SetRbw,      cmd::SetVbw,
-                                     cmd::SetScale,           cmd::SetSweepTime, cmd::SetDetection};
+const std::vector<int> kLoadCommands{
+    cmd::SetCenterFrequency, cmd::SetSpan,      cmd::SetReferenceLevel,
+    cmd::SetReferenceUnit,   cmd::SetRbw,       cmd::SetVbw,
+    cmd::SetScale,           cmd::SetSweepTime, cmd::SetDetection};
 
 struct FilesView : ViewHarness {
     FilesView() { view.presetSettings(); }
@@ -140,8 +141,8 @@ TEST(SaveAndLoadPc, EndingsDecideBeforeAnythingIsWritten) {
         const char* name;
         bool written;
     };
-    const Case cases[] = {{"t.dat", true}, {"t.csv", true}, {"T.DAT", false},
-                          {"t.Csv", false}, {"t.txt", false}};
+    const Case cases[] = {
+        {"t.dat", true}, {"t.csv", true}, {"T.DAT", false}, {"t.Csv", false}, {"t.txt", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FilesView h;
@@ -165,8 +166,8 @@ TEST(SaveAndLoadPc, AFailedWriteSaysSo) {
     FilesView h;
     h.save(h.folder.name("missing/t.dat"));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0], (ShownMessage{"Save went wrong.", "Write error",
-                                                   MessageIcon::Warning}));
+    EXPECT_EQ(h.dialogs.messages[0],
+              (ShownMessage{"Save went wrong.", "Write error", MessageIcon::Warning}));
 }
 
 TEST(SaveAndLoadPc, DatInCapitalsLoads) {
@@ -205,7 +206,8 @@ TEST(SaveAndLoadPc, AnUnreadableOrShortFileChangesNothing) {
         h.activeKind() = 1;
         const AnalyzerSettings before = h.ctx.settings;
         const TraceRecord record = h.ctx.liveTrace;
-        const std::string path = c.create ? h.folder.file(c.name, c.content) : h.folder.name(c.name);
+        const std::string path =
+            c.create ? h.folder.file(c.name, c.content) : h.folder.name(c.name);
         h.load(LoadPc, path);
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_EQ(h.dialogs.messages[0],
@@ -302,8 +304,7 @@ TEST(SaveAndLoadPc, LoadingHoldsAcquisitionAfterEndingTheCapture) {
     EXPECT_EQ(h.ctx.form.checked(HoldRunCheck), 0);
     EXPECT_EQ(h.ctx.form.text(HoldRunCheck), "Hold");
     EXPECT_EQ(h.view.captureResumes, 0);
-    EXPECT_EQ(h.dialogs.openRequests.back().filters,
-              (std::vector<FileFilter>{{"*.dat", "*.dat"}}));
+    EXPECT_EQ(h.dialogs.openRequests.back().filters, (std::vector<FileFilter>{{"*.dat", "*.dat"}}));
 }
 
 TEST(SaveAndLoadPc, AFailedCenterFrequencyStopsTheSettingsAndSaysSo) {

@@ -27,7 +27,8 @@ public:
     int read(std::uint8_t* dst, int max) override {
         asked.push_back(max);
         if (!endless.empty()) {
-            for (int i = 0; i < max; ++i) dst[i] = static_cast<std::uint8_t>(endless[i % endless.size()]);
+            for (int i = 0; i < max; ++i)
+                dst[i] = static_cast<std::uint8_t>(endless[i % endless.size()]);
             return max;
         }
         if (pieces.empty() || max <= 0) return 0;
@@ -117,7 +118,7 @@ TEST(ReceiveMemory, TheLoadWaitsHalfASecondTheSaveASecondBetweenBlocks) {
 TEST(ReceiveMemory, ALoadWaitsUpToSevenReadsForParam) {
     Line l;
     for (int i = 0; i < 5; ++i) l.port.arrive("");  // nothing yet
-    l.port.arrive("COMP\r\n");  // a stray reply before the memory starts
+    l.port.arrive("COMP\r\n");                      // a stray reply before the memory starts
     l.port.arrive(memoryText());
     EXPECT_EQ(receiveMemoryToLoad(l.link), MemoryReply::Complete);
     EXPECT_EQ(l.link.replyText().substr(0, 5), "PARAM");
@@ -235,15 +236,11 @@ TEST(SaveNumberDialog, RangeChecks) {
     };
     using M = NumberDialogMode;
     const Case cases[] = {
-        {M::Load, "99", "", true, 99, 99},
-        {M::Load, "100", "", false, 0, 0},
+        {M::Load, "99", "", true, 99, 99},    {M::Load, "100", "", false, 0, 0},
         {M::Load, "", "", true, 0, 0},  // non-digits read as 0
-        {M::Save, "0", "100", true, 0, 100},
-        {M::Save, "100", "100", true, 100, 100},
-        {M::Save, "101", "101", false, 0, 0},
-        {M::Save, "6", "5", false, 0, 0},
-        {M::Delete, "-1", "5", false, 0, 0},
-        {M::Delete, "5", "99999999999", false, 0, 0},
+        {M::Save, "0", "100", true, 0, 100},  {M::Save, "100", "100", true, 100, 100},
+        {M::Save, "101", "101", false, 0, 0}, {M::Save, "6", "5", false, 0, 0},
+        {M::Delete, "-1", "5", false, 0, 0},  {M::Delete, "5", "99999999999", false, 0, 0},
         {M::Delete, "x7", "9", true, 0, 9},
     };
     for (const Case& c : cases) {

@@ -222,9 +222,7 @@ TEST(RecordFromFile, TheHeaderAndTheKindsPointsMustBeThere) {
     saved.recordCenter = 1e9;
     saved.recordPoints.fill(77);
     const TraceRecord::Image image = saved.toBytes();
-    auto front = [&](std::size_t n) {
-        return std::span<const std::uint8_t>(image.data(), n);
-    };
+    auto front = [&](std::size_t n) { return std::span<const std::uint8_t>(image.data(), n); };
 
     EXPECT_FALSE(recordFromFile(front(0), current));
     EXPECT_FALSE(recordFromFile(front(47), current));
@@ -308,13 +306,13 @@ TEST(KeepRecordInRange, FieldsOutsideTheirListsTakeTheCurrentSetting) {
 
     TraceRecord bad;
     bad.recordCenter = std::numeric_limits<double>::quiet_NaN();
-    bad.recordSpan = 15;        // no span of a KVA710
-    bad.recordRbw = 7;          // ALL: not offered
-    bad.recordVbw = 9;          // ALL: not offered
+    bad.recordSpan = 15;  // no span of a KVA710
+    bad.recordRbw = 7;    // ALL: not offered
+    bad.recordVbw = 9;    // ALL: not offered
     bad.recordSweepTime = -1;
-    bad.recordDetection = 3;    // QP: a KVA710E only
+    bad.recordDetection = 3;  // QP: a KVA710E only
     bad.recordScale = 2;
-    bad.recordKind = 18;        // no curve
+    bad.recordKind = 18;  // no curve
     bad.recordReference = std::numeric_limits<std::int32_t>::max();
     bad.recordUnitModel = (7u << 4) | 9u;  // no such model, no such unit
     keepRecordInRange(bad, current);
@@ -370,7 +368,7 @@ TEST(KeepRecordInRange, ASpanOfAnotherWidthOnAnotherModelFallsBack) {
 
 TEST(ReferenceToDbm, ByTheRecordsUnit) {
     const std::pair<int, int> kindReference[] = {{30, 10}, {32, -97}, {33, -97}, {34, -37},
-                                                 {37, 23},  {28, 10},  {0, 10}};
+                                                 {37, 23}, {28, 10},  {0, 10}};
     for (auto [kind, reference] : kindReference) {
         TraceRecord r;
         r.recordKind = kind;

@@ -12,8 +12,7 @@ namespace rfv::test {
 
 struct TempFolder {
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rfv520-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "rfv520-XXXXXX").string();
         path = ::mkdtemp(pattern.data()) ? pattern : std::string{};
     }
     ~TempFolder() {
