@@ -54,19 +54,7 @@ void Acquisition::acquireTrace() {
     view_.showTraceUnits();
     ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
     ctx_.form.setText(ResultEdit, ctx_.link.replyText());
-    switch (ctx_.settings.measurementMode) {
-        case MeasCp:
-            view_.placeChannelPowerCursors();
-            break;
-        case MeasAcp:
-            view_.placeAdjacentChannelCursors();
-            break;
-        case MeasObw:
-            view_.placeOccupiedBandwidthCursors();
-            break;
-        default:
-            break;
-    }
+    view_.placeBandCursors();
 }
 
 void Acquisition::restartAcquisitionTimer() {

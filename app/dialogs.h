@@ -1,11 +1,13 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/marker_conversion.h"
+#include "display/trace_selection.h"
 #include "files/save_number.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
@@ -37,6 +39,10 @@ public:
     // Dialog 146: shows the number rules and hands them what the user typed;
     // true when OK closed it (the rules accepted the numbers).
     virtual bool saveNumber(Csavenumber& dialog) = 0;
+    // Dialog 141 "Trace Select": shows the rules' radio and "View" checks; on
+    // OK leaves the user's checks in them (the caller then accepts them) and
+    // tells whether OK closed it.
+    virtual bool traceSelect(TraceSelection& dialog) = 0;
 };
 
 // A shown message, as tests see it.
@@ -83,6 +89,15 @@ struct NumberDialogAttempt {
 
 // Records every message; file choosers and the dialogs answer from queues
 // (empty: cancelled).
+// A Trace Select dialog as it opened, and what a scripted user checks there.
+struct TraceChecks {
+    int trace = 0;                               // the checked radio, 0 for none
+    std::array<bool, kStoredTraces + 1> view{};  // [1..10]: the "View" boxes
+    bool operator==(const TraceChecks&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion and Trace
+// Select dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -130,6 +145,20 @@ public:
         }
         return false;
     }
+    bool traceSelect(TraceSelection& dialog) override {
+        TraceChecks shown{dialog.checkedTrace(), {}};
+        for (int k = 1; k <= kStoredTraces; ++k)
+            shown.view[static_cast<std::size_t>(k)] = dialog.viewChecked(k);
+        traceSelectionsShown.push_back(shown);
+        if (traceSelectAnswers.empty()) return false;
+        const std::optional<TraceChecks> answer = traceSelectAnswers.front();
+        traceSelectAnswers.erase(traceSelectAnswers.begin());
+        if (!answer) return false;
+        dialog.checkTrace(answer->trace);
+        for (int k = 1; k <= kStoredTraces; ++k)
+            dialog.setViewChecked(k, answer->view[static_cast<std::size_t>(k)]);
+        return true;
+    }
 
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
@@ -172,6 +201,8 @@ public:
     std::vector<std::optional<bool>> conversionAnswers;
     std::vector<ShownNumberDialog> numberDialogsShown;
     std::vector<std::vector<NumberDialogAttempt>> numberAnswers;
+    std::vector<TraceChecks> traceSelectionsShown;
+    std::vector<std::optional<TraceChecks>> traceSelectAnswers;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

@@ -17,7 +17,6 @@ namespace rfv {
 
 namespace {
 
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 constexpr int kPrefixGiga = 3;
 constexpr int kPeakZone = 1;
 
@@ -53,10 +52,7 @@ std::optional<KindUnit> unitOfKind(int k) {
 }  // namespace
 
 bool RecordLoading::refuseOrHold() {
-    if (ctx_.display.smallLayout) {
-        ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
-        return false;
-    }
+    if (ctx_.refusedInSmallLayout()) return false;
     if (ctx_.linkState.running == 1) {
         view_.pauseCapture();  // while still running: this ends the capture
         ctx_.linkState.running = 0;

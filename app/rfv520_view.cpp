@@ -7,14 +7,17 @@
 #include "app/form_catalogue.h"
 #include "app/instrument_memories.h"
 #include "app/level_units_part.h"
+#include "app/markers_part.h"
 #include "app/menu_ids.h"
 #include "app/panel_lists.h"
 #include "app/pc_files.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
+#include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
+#include "model/word_list.h"
 
 namespace rfv {
 
@@ -54,7 +57,9 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
       pcFiles_(std::make_unique<PcFiles>(ctx_, *this)),
-      memories_(std::make_unique<InstrumentMemories>(ctx_, *this)) {
+      memories_(std::make_unique<InstrumentMemories>(ctx_, *this)),
+      markers_(std::make_unique<MarkersPart>(ctx_, *this)),
+      zoom_(std::make_unique<ZoomPart>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -90,9 +95,32 @@ void CRFV520View::buildMenuTable() {
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
         {Remote, [this] { acquisition_->onRemoteMenu(); }},
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
+        {MarkerToCf, [this] { markers_->onMarkerToCf(); }},
+        {TraceSelect, [this] { zoom_->onTraceSelect(); }},
     };
+    for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
+        menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
+    controlHandlers_.insert({
+        {PeakButton, [this] { markers_->onPeak(); }},
+        {NextPeakButton, [this] { markers_->onNext(); }},
+        {PeakNormalRadio, [this] { markers_->onPeakSearchMode(0); }},
+        {PeakZoneRadio, [this] { markers_->onPeakSearchMode(kPeakZone); }},
+        {Marker1Radio, [this] { markers_->onSelectMarker(1); }},
+        {Marker2Radio, [this] { markers_->onSelectMarker(2); }},
+        {ZoneCenterEdit, [this] { markers_->onZoneCenterCommitted(); }},
+        {ZoneWidthEdit, [this] { markers_->onZoneWidthCommitted(); }},
+        {Marker1FrequencyEdit, [this] { markers_->onMarker1Committed(); }},
+        {Marker2FrequencyEdit, [this] { markers_->onMarker2Committed(); }},
+    });
+    controlHandlers_.insert({
+        {XZoomList, [this] { zoom_->onXZoom(); }},
+        {YZoomList, [this] { zoom_->onYZoom(); }},
+        {HorizontalScroll, [this] { zoom_->onHorizontalScroll(scrollAction_, scrollPosition_); }},
+        {VerticalScroll, [this] { zoom_->onVerticalScroll(scrollAction_, scrollPosition_); }},
+        {ActiveTraceList, [this] { zoom_->onActiveTrace(); }},
+    });
     // The form starts with its input controls disabled; those with a handler
     // take input from the start.
     for (const auto& [id, handler] : controlHandlers_) ctx_.form.setEnabled(id, true);
@@ -137,7 +165,9 @@ void CRFV520View::onListSelected(int id) {
 void CRFV520View::onClicked(int id) {
     routeControl(id);
 }
-void CRFV520View::onScroll(int id, ScrollAction, int) {
+void CRFV520View::onScroll(int id, ScrollAction action, int position) {
+    scrollAction_ = action;
+    scrollPosition_ = position;
     routeControl(id);
 }
 void CRFV520View::onSize(int width, int height) {
@@ -187,8 +217,12 @@ void CRFV520View::refreshMeasurementPanel() {}
 void CRFV520View::placeChannelPowerCursors() {}
 void CRFV520View::placeAdjacentChannelCursors() {}
 void CRFV520View::placeOccupiedBandwidthCursors() {}
-void CRFV520View::placePeakZoneCursors() {}
-void CRFV520View::refreshMarkerReadouts() {}
+void CRFV520View::placePeakZoneCursors() {
+    markers_->placePeakZoneCursors();
+}
+void CRFV520View::refreshMarkerReadouts() {
+    markers_->refreshMarkerReadouts();
+}
 void CRFV520View::showTraceUnits() {
     units_->showTraceUnits();
 }
@@ -198,7 +232,9 @@ void CRFV520View::showSettingUnits() {
 void CRFV520View::acquireTrace() {
     acquisition_->acquireTrace();
 }
-void CRFV520View::refreshEdgeLabels() {}
+void CRFV520View::refreshEdgeLabels() {
+    zoom_->refreshEdgeLabels();
+}
 
 void CRFV520View::plotAcquiredTrace() {
     plotter_->storeAcquiredTrace();
@@ -206,7 +242,9 @@ void CRFV520View::plotAcquiredTrace() {
     if (ctx_.settings.peakSearchMode == kPeakZone) placePeakZoneCursors();
 }
 
-void CRFV520View::applyTraceSelection() {}
+void CRFV520View::applyTraceSelection() {
+    zoom_->applyTraceSelection();
+}
 void CRFV520View::plotTrace(int k) {
     plotter_->plotTrace(k);
 }
@@ -251,6 +289,24 @@ void CRFV520View::saveInstrumentMemories() {
 }
 void CRFV520View::deleteInstrumentMemories() {
     memories_->deleteInstrumentMemories();
+}
+int CRFV520View::findPeak(int r) {
+    return markers_->findPeak(r);
+}
+void CRFV520View::placeBandCursors() {
+    switch (ctx_.settings.measurementMode) {
+        case MeasCp:
+            placeChannelPowerCursors();
+            break;
+        case MeasAcp:
+            placeAdjacentChannelCursors();
+            break;
+        case MeasObw:
+            placeOccupiedBandwidthCursors();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace rfv

@@ -21,6 +21,8 @@ class LevelUnitsPart;
 class UserDataCommands;
 class PcFiles;
 class InstrumentMemories;
+class MarkersPart;
+class ZoomPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -94,6 +96,10 @@ public:
     void loadTraceRecord(int command);
     void saveInstrumentMemories();
     void deleteInstrumentMemories();
+    // Graph X of peak r (0 the highest) on the live trace.
+    virtual int findPeak(int r);
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;
@@ -112,9 +118,14 @@ private:
     std::unique_ptr<UserDataCommands> userData_;
     std::unique_ptr<PcFiles> pcFiles_;
     std::unique_ptr<InstrumentMemories> memories_;
+    std::unique_ptr<MarkersPart> markers_;
+    std::unique_ptr<ZoomPart> zoom_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     LastSize laidOut_;
+    // The scroll event being handled.
+    ScrollAction scrollAction_ = ScrollAction::End;
+    int scrollPosition_ = 0;
 };
 
 }  // namespace rfv

@@ -288,6 +288,7 @@ void SettingsTransfer::startExchange() {
         f.setText(ZoneWidthEdit, "0");
         f.setText(ZoneCenterEdit, "0");
         f.setChecked(Marker1Radio, 1);
+        showPeakSearchMode();
         f.select(XZoomList, 0);
         f.select(YZoomList, 0);
         ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
@@ -380,6 +381,9 @@ void SettingsTransfer::onPreset() {
 
     view_.presetSettings();
     view_.showSettingUnits();
+    // The graph follows the preset's x1 zoom and empty traces.
+    view_.refreshEdgeLabels();
+    for (int k = 0; k <= kStoredTraces; ++k) view_.plotTrace(k);
 
     f.setEnabled(CenterEdit, true);
     showCenterFrequency();

@@ -84,7 +84,15 @@ void StartupSequence::presetSettings() {
     d.smallLayout = 0;
     d.settingsFileAvailable = 1;
     ctx_.settingsStore.presetAvailability();
+    // Back to x1 in both directions, the lists and bars with it; the scroll
+    // position of the last zoom-off is kept.
+    const int savedXScroll = d.zoom.savedXScroll;
     d.zoom = ZoomState{};
+    d.zoom.savedXScroll = savedXScroll;
+    ctx_.form.select(XZoomList, 0);
+    ctx_.form.select(YZoomList, 0);
+    ctx_.form.setVisible(HorizontalScroll, false);
+    ctx_.form.setVisible(VerticalScroll, false);
     d.selectedMarker = 1;
     d.memoryStartNumber = 0;
     d.memoryEndNumber = 99;

@@ -28,6 +28,7 @@ public:
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     bool saveNumber(Csavenumber& dialog) override;             // save_number_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
 
 private:
     QPointer<QWidget> parent_;

@@ -109,6 +109,12 @@ void FormModel::setPosition(int id, int pos) {
         notify(id, ControlChange::Range);
     }
 }
+void FormModel::setPage(int id, int page) {
+    if (auto* c = get(id); c && c->page != page) {
+        c->page = page;
+        notify(id, ControlChange::Range);
+    }
+}
 int FormModel::position(int id) const {
     auto* c = find(id);
     return c ? c->position : 0;

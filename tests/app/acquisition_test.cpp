@@ -94,6 +94,7 @@ public:
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
     bool saveNumber(Csavenumber&) override { return false; }
+    bool traceSelect(TraceSelection&) override { return false; }
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);

@@ -350,10 +350,10 @@ TEST(Destroy, FailedWriteClearsTheFlag) {
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
-    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace, LoadKva,
-                   SaveData})
+    for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
+                   TraceSelect, MarkerToCf, LoadKva, SaveData})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {HardCopy, TraceSelect, rfv::Setup, ColorEdit, About})
+    for (int id : {HardCopy, rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
     h.view.onMenu(HardCopy);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());

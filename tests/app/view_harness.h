@@ -154,13 +154,21 @@ public:
     std::vector<int> runningAtPause, runningAtResume;
 };
 
-struct ViewHarness {
-    ViewHarness()
-        : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}),
-          ctx(view.context()),
-          sender(ctx) {
-        ctx.commands = &sender;
-    }
+// The view's outside world, in memory.
+struct TestSeams {
+    ViewSeams seams() { return ViewSeams{port, clock, dialogs, timers, window, busy, store}; }
+
+    ProbePort port;
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    ManualTimers timers;
+    RecordingMainWindow window;
+    CountingBusyCursor busy;
+    MemoryStore store;
+};
+
+struct ViewHarness : TestSeams {
+    ViewHarness() : view(seams()), ctx(view.context()), sender(ctx) { ctx.commands = &sender; }
 
     // Where the given id was sent, or -1.
     int sentAt(int id, int from = 0) const {
@@ -175,13 +183,6 @@ struct ViewHarness {
     std::string selectedItem(int id) const { return ctx.form.item(id, ctx.form.selected(id)); }
     int capturePausesAndResumes() const { return view.capturePauses + view.captureResumes; }
 
-    ProbePort port;
-    FakeClock clock;
-    RecordingDialogs dialogs;
-    ManualTimers timers;
-    RecordingMainWindow window;
-    CountingBusyCursor busy;
-    MemoryStore store;
     CountingView view;
     ViewContext& ctx;
     ScriptedSender sender;

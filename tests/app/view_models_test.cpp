@@ -48,8 +48,7 @@ TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
     };
     h.view.firstUpdate();
     // The start-up enables these for their settings; they have no handler yet.
-    for (int id : {CenterEdit, NumberList, PeakButton, SpanList})
-        EXPECT_FALSE(h.ctx.form.enabled(id)) << id;
+    for (int id : {CenterEdit, NumberList, SpanList}) EXPECT_FALSE(h.ctx.form.enabled(id)) << id;
     EXPECT_TRUE(h.ctx.form.enabled(AttenuatorEdit)) << "read-only texts are shown enabled";
     h.view.onMenu(Preset);
     EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));

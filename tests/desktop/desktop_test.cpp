@@ -522,6 +522,18 @@ TEST_F(Desktop, ScrollBarReportsUserStepsNotProgramPositions) {
     EXPECT_EQ(events.log[0], "scroll 1200 " + std::to_string(int(ScrollAction::LineDown)) + " 101");
 }
 
+// The model's range 0..999 with a page of 125 (x8 zoom): the thumb's start
+// stops at 875.
+TEST_F(Desktop, ScrollBarPageShortensItsReach) {
+    form.setRange(HorizontalScroll, 0, 999);
+    form.setPage(HorizontalScroll, 125);
+    form.setPosition(HorizontalScroll, 875);
+    auto* bar = widget<QScrollBar>(HorizontalScroll);
+    EXPECT_EQ(bar->maximum(), 875);
+    EXPECT_EQ(bar->pageStep(), 125);
+    EXPECT_EQ(bar->value(), 875);
+}
+
 TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     form.setText(AttenuatorEdit, "S/W AMP");
     form.setVisible(Marker2Radio, false);
@@ -661,6 +673,18 @@ TEST_F(GraphView, PlotsAxesAndColoursFollowTheModel) {
     EXPECT_GT(plot->graph(0)->pen().color().lightness(), 128);
     // Tick labels stay readable on the dark background.
     EXPECT_GT(plot->xAxis->tickLabelColor().lightness(), 128);
+}
+
+// Each division of the X axis reads its frequency, not its display point.
+TEST_F(GraphView, XTickLabelsReadTheModelsFrequencies) {
+    graph.setMajorInterval(GraphControl::AxisX, 100);
+    plot->replot();
+    EXPECT_TRUE(plot->xAxis->tickVectorLabels().contains("500"));
+    graph.setXLabels({true, 990e6, 20e3, false});  // 20M span at 1 GHz
+    plot->replot();
+    const QVector<QString> labels = plot->xAxis->tickVectorLabels();
+    EXPECT_TRUE(labels.contains("990M") && labels.contains("1G") && labels.contains("1.01G"))
+        << labels.join(' ').toStdString();
 }
 
 TEST(QtSeams, FileFiltersInQtForm) {

@@ -20,6 +20,7 @@
 #include "model/control_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/program.h"
+#include "model/number_text.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/sim_process.h"
 
@@ -138,6 +139,41 @@ TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string ini = readFile(folder + "/RFV520.ini");
     EXPECT_EQ(ini.rfind("Com port : ", 0), 0u) << ini;
+}
+
+// After one sweep of the simulated instrument, Peak finds its strongest signal
+// (the carrier at 993 MHz, 7 MHz left of the 1 GHz center) and tells the
+// instrument to do the same.
+TEST_F(EndToEnd, PeakPutsMarker1OnTheStrongestSignal) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    FormWidget* form = program.frame().form();
+    QTest::mouseClick(form->widgetFor(HoldRunCheck), Qt::LeftButton);
+    ASSERT_EQ(ctx.linkState.running, 1);
+    // The first trace replaces the flat line at the bottom edge.
+    auto swept = [&] {
+        const auto& y = ctx.graph.plot(1).y;
+        return !y.empty() &&
+               *std::max_element(y.begin(), y.end()) > *std::min_element(y.begin(), y.end()) + 10;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(swept, 10000));
+
+    QWidget* peak = form->widgetFor(PeakButton);
+    ASSERT_TRUE(peak->isEnabled());
+    QTest::mouseClick(peak, Qt::LeftButton);
+    const ParsedNumber marker = parseNumber(ctx.form.text(Marker1FrequencyEdit));
+    ASSERT_TRUE(marker.ok) << ctx.form.text(Marker1FrequencyEdit);
+    // Four display points a trace point at 20 kHz each, and the RBW's width.
+    EXPECT_NEAR(marker.value, 993e6, 200e3) << ctx.form.text(Marker1FrequencyEdit);
+    EXPECT_GT(parseNumber(ctx.form.text(Marker1LevelEdit)).value, -40);
+    EXPECT_EQ(ctx.form.text(LeftEdgeLabel), "990.0000M");
+    program.frame().close();
+
+    const auto events = exchangeEvents(readFile(transcript));
+    EXPECT_NE(std::find(events.begin(), events.end(), "< PKSEARCH01"), events.end());
 }
 
 // Closes every message box as it comes up and keeps its text.
