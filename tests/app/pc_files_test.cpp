@@ -69,6 +69,17 @@ void setMeasuredSettings(AnalyzerSettings& s) {
     s.referenceLevel = -10;
 }
 
+void expectMeasuredSettings(const AnalyzerSettings& s) {
+    EXPECT_EQ(s.centerFrequency, 2.4e9);
+    EXPECT_EQ(s.span, 9);
+    EXPECT_EQ(s.rbw, 4);
+    EXPECT_EQ(s.vbw, 5);
+    EXPECT_EQ(s.sweepTime, 5);
+    EXPECT_EQ(s.detection, 1);
+    EXPECT_EQ(s.scale, 0);
+    EXPECT_EQ(s.referenceLevel, -10);
+}
+
 TEST(SaveAndLoadPc, ADatFileRestoresTraceKindSettingsAndReference) {
     FilesView h;
     setMeasuredSettings(h.ctx.settings);
@@ -96,14 +107,7 @@ TEST(SaveAndLoadPc, ADatFileRestoresTraceKindSettingsAndReference) {
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(h.activeKind(), 1);
     for (int i : {0, 199, 200, 1000}) EXPECT_EQ(h.ctx.traces.tracePoints[1][i], i % 200) << i;
-    EXPECT_EQ(s.centerFrequency, 2.4e9);
-    EXPECT_EQ(s.span, 9);
-    EXPECT_EQ(s.rbw, 4);
-    EXPECT_EQ(s.vbw, 5);
-    EXPECT_EQ(s.sweepTime, 5);
-    EXPECT_EQ(s.detection, 1);
-    EXPECT_EQ(s.scale, 0);
-    EXPECT_EQ(s.referenceLevel, -10);
+    expectMeasuredSettings(s);
     EXPECT_EQ(h.sender.sent, kLoadCommands);
     EXPECT_EQ(h.ctx.form.text(CenterEdit), "2.4000G");
     EXPECT_EQ(h.ctx.form.text(ReferenceEdit), "-10");
@@ -341,14 +345,7 @@ TEST(SaveAndLoadPc, FieldsOutsideTheirListsFallBackOnEveryLoad) {
         r.recordUnitModel = 0xFFFFFFFFu;
         h.load(command, h.datFile("bad.dat", r));
         const AnalyzerSettings& s = h.ctx.settings;
-        EXPECT_EQ(s.centerFrequency, 2.4e9);
-        EXPECT_EQ(s.span, 9);
-        EXPECT_EQ(s.rbw, 4);
-        EXPECT_EQ(s.vbw, 5);
-        EXPECT_EQ(s.sweepTime, 5);
-        EXPECT_EQ(s.detection, 1);
-        EXPECT_EQ(s.scale, 0);
-        EXPECT_EQ(s.referenceLevel, -10);
+        expectMeasuredSettings(s);
         EXPECT_EQ(h.activeKind(), 1);
         EXPECT_EQ(h.sender.sent, kLoadCommands);
         if (command != LoadPcTraceOnly) {
