@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 
 #include "display/level_units.h"
@@ -87,10 +86,26 @@ bool knownKind(int kind) {
     return kind == kEmptyTraceKind || pointsForKind(kind) > 0;
 }
 
+// The x value of a CSV row: a frequency around the center, or at ZERO span a
+// time over the sweep.
+struct CsvAxis {
+    double center;
+    double step;     // Hz per point
+    double seconds;  // the sweep time
+    int points;      // 1001 or 251
+    bool zeroSpan;
+
+    double at(int i) const {
+        const int middle = (points - 1) / 2;
+        return zeroSpan ? (i - middle) * seconds / (points - 1) + seconds / 2
+                        : center + (i - middle) * step;
+    }
+};
+
 // Header, then one row per point: the x value as engineering text with four
 // decimals, the level with two.
-std::string csvText(int unit, int rows, const std::function<double(int)>& x, double reference,
-                    int screenHeight, const TraceRecord& r) {
+std::string csvText(int unit, int rows, const CsvAxis& x, double reference, int screenHeight,
+                    const TraceRecord& r) {
     std::string out = "Frequency,Reference level(";
     out += unitWords.wordOr(unit);
     out += ")\r\n";
@@ -100,7 +115,7 @@ std::string csvText(int unit, int rows, const std::function<double(int)>& x, dou
         const int p = r.recordPoints[static_cast<std::size_t>(i)];
         const double value = reference - screenHeight * (200.0 - p) / 2000.0;
         std::snprintf(level, sizeof level, "%.2f\r\n", value);
-        out += formatEngineering(x(i), 4, kAutoPrefix).text;
+        out += formatEngineering(x.at(i), 4, kAutoPrefix).text;
         out += ',';
         out += level;
     }
@@ -184,31 +199,19 @@ void referenceToDbm(TraceRecord& r) {
 std::string traceCsv(const TraceRecord& r, int kind, const AnalyzerSettings& s, int model) {
     const ModelRow& row = rowOf(model);
     const int rows = kind == kEmptyTraceKind ? kDetailedRows : pointsForKind(kind);
-    const double t = sweepSecondsOf(s.sweepTime);
-    const bool zero = s.span == 0;
-    std::function<double(int)> x;
-    if (rows == kDetailedRows) {
-        const double step = row.spanStep(s.span) * 100.0;
-        x = [&](int i) {
-            return zero ? (i - 500) * t / 1000 + t / 2 : s.centerFrequency + (i - 500) * step;
-        };
-    } else {
-        const double step = row.spanStep(r.recordSpan) * 400.0;
-        x = [&](int i) {
-            return zero ? (i - 125) * t / 250 + t / 2 : s.centerFrequency + (i - 125) * step;
-        };
-    }
+    // Detailed rows step by the current span, the others by the record's.
+    const bool detailed = rows == kDetailedRows;
+    const CsvAxis x{s.centerFrequency,
+                    detailed ? row.spanStep(s.span) * 100.0 : row.spanStep(r.recordSpan) * 400.0,
+                    sweepSecondsOf(s.sweepTime), detailed ? kDetailedRows : kNormalRows,
+                    s.span == 0};
     const int reference = roundHalfAway(r.recordReference + s.referenceOffset);
     return csvText(unitOfRecord(r), rows, x, reference, screenHeightOf(s.scale), r);
 }
 
 std::string memoryCsv(const TraceRecord& r, int model) {
-    const double step = rowOf(model).spanStep(r.recordSpan) * 400.0;
-    const double t = sweepSecondsOf(r.recordSweepTime);
-    const bool zero = r.recordSpan == 0;
-    auto x = [&](int i) {
-        return zero ? (i - 125) * t / 250 + t / 2 : r.recordCenter + (i - 125) * step;
-    };
+    const CsvAxis x{r.recordCenter, rowOf(model).spanStep(r.recordSpan) * 400.0,
+                    sweepSecondsOf(r.recordSweepTime), kNormalRows, r.recordSpan == 0};
     return csvText(unitOfRecord(r), kNormalRows, x, r.recordReference,
                    screenHeightOf(r.recordScale), r);
 }
