@@ -90,14 +90,23 @@ void Acquisition::resumeCapture() {
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
 }
 
+void Acquisition::switchToHold() {
+    if (ctx_.linkState.running != 1) return;
+    pauseCapture();
+    ctx_.linkState.running = 0;
+    ctx_.form.setText(HoldRunCheck, "Hold");
+    ctx_.form.setChecked(HoldRunCheck, 0);
+}
+
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout) view_.acquireTrace();
+    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout && !ctx_.linkState.lineBusy)
+        view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
 void Acquisition::onCompletionTimer() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout) return;
+    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy) return;
     SerialLink& link = ctx_.link;
     int got = link.readRaw(link.replyData(), 6);
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);

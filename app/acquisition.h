@@ -19,6 +19,10 @@ public:
     void restartAcquisitionTimer();
     void pauseCapture();
     void resumeCapture();
+    // Every switch from Run to Hold: the outstanding capture is ended while
+    // running is still 1 (so pause capture sends its empty line), then
+    // running becomes 0 and the Hold/Run box shows "Hold". Nothing on Hold.
+    void switchToHold();
     // Timers 1 and 5.
     void onAccumulateTimer();
     void onCompletionTimer();

@@ -238,16 +238,7 @@ void MarkersPart::onMarkerToCf() {
     ctx_.form.setText(CenterEdit, engineering(s.centerFrequency));
     moveMarker(marker, 500 - ctx_.display.zoom.xScroll);
 
-    view_.refreshEdgeLabels();
-    view_.refreshMarkerReadouts();
-    view_.rederiveBandSettings();
-    if (s.measurementMode == MeasCp) view_.placeChannelPowerCursors();
-    if (s.measurementMode == MeasAcp) view_.placeAdjacentChannelCursors();
-    if (s.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
-    if (s.measurementMode == MeasEf || s.measurementMode == MeasMf) {
-        view_.updateFieldStrengthCorrection();
-        view_.showSettingUnits();
-    }
+    view_.followFrequencyChange();
     view_.resumeCapture();
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "display/level_units.h"
 #include "link/command_id.h"
+#include "measure/panel_lists.h"
 #include "model/control_ids.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -53,12 +53,7 @@ std::optional<KindUnit> unitOfKind(int k) {
 
 bool RecordLoading::refuseOrHold() {
     if (ctx_.refusedInSmallLayout()) return false;
-    if (ctx_.linkState.running == 1) {
-        view_.pauseCapture();  // while still running: this ends the capture
-        ctx_.linkState.running = 0;
-        ctx_.form.setChecked(HoldRunCheck, 0);
-        ctx_.form.setText(HoldRunCheck, "Hold");
-    }
+    view_.switchToHold();
     return true;
 }
 
@@ -78,7 +73,7 @@ void RecordLoading::apply(int command, TraceRecord record) {
     ctx_.form.setText(AttenuatorEdit, attenuatorText(ctx_.settings.referenceLevel));
     if (!traceOnly(command)) takeSettings();
     sendSettings();
-    applySweepTimeListRule(ctx_.form, ctx_.settings, ctx_.options);
+    applyPanelListRules(ctx_.form, ctx_.settings, ctx_.options);
     view_.refreshEdgeLabels();
     redraw(command);
     view_.rederiveBandSettings();
@@ -158,12 +153,12 @@ void RecordLoading::takeSettings() {
     s.sweepTime = r.recordSweepTime;
     s.detection = r.recordDetection;
     f.setText(CenterEdit, formatEngineering(r.recordCenter, 4, kPrefixGiga).text);
-    f.select(SpanList, s.span);
     f.select(RbwList, s.rbw);
     f.select(VbwList, s.vbw);
     f.select(DetectionList, s.detection);
     f.select(ScaleList, s.scale);
-    // The sweep-time list is selected by its own rule below: it may lack items.
+    // The span and sweep-time lists are selected by their rules below: they
+    // may lack items.
     selectUnitOfKind(r.recordKind);
     f.setChecked(RbwAutoCheck, 0);
     f.setChecked(VbwAutoCheck, 0);

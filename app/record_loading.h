@@ -16,7 +16,8 @@ public:
 
     // False, after the message, while the small layout is shown. Otherwise
     // acquisition is on Hold afterwards; an outstanding capture is ended
-    // first, so that no "COMP" stands in the way of the next commands.
+    // first (switchToHold), so that no "COMP" stands in the way of the next
+    // commands.
     bool refuseOrHold();
 
     // Applies the record by the load command (32811 to 32816). Fields outside

@@ -9,7 +9,7 @@
 #include "app/level_units_part.h"
 #include "app/markers_part.h"
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "app/output_commands.h"
 #include "app/pc_files.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
@@ -17,6 +17,9 @@
 #include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
+#include "measure/control_panel.h"
+#include "measure/measurement_bands.h"
+#include "measure/measuring_functions.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -58,8 +61,12 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
       pcFiles_(std::make_unique<PcFiles>(ctx_, *this)),
       memories_(std::make_unique<InstrumentMemories>(ctx_, *this)),
+      functions_(std::make_unique<MeasuringFunctions>(ctx_, *this)),
+      bands_(std::make_unique<MeasurementBands>(ctx_, *this)),
+      panel_(std::make_unique<ControlPanel>(ctx_, *this)),
       markers_(std::make_unique<MarkersPart>(ctx_, *this)),
-      zoom_(std::make_unique<ZoomPart>(ctx_, *this)) {
+      zoom_(std::make_unique<ZoomPart>(ctx_, *this)),
+      output_(std::make_unique<OutputCommands>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -95,13 +102,48 @@ void CRFV520View::buildMenuTable() {
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
         {Remote, [this] { acquisition_->onRemoteMenu(); }},
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
+        {MeasuringFunction, [this] { functions_->openMeasuringFunction(); }},
+        {SpuriousFree, [this] { functions_->toggleSpuriousFree(); }},
         {MarkerToCf, [this] { markers_->onMarkerToCf(); }},
         {TraceSelect, [this] { zoom_->onTraceSelect(); }},
+        {HardCopy, [this] { output_->openHardCopy(); }},
+        {CaptureSave, [this] { output_->saveScreenCapture(); }},
+        {CaptureClipboard, [this] { output_->copyScreenCapture(); }},
+        {PrintWindow, [this] { output_->printWindow(); }},
     };
     for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
         menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
+    controlHandlers_[MeasuringFunctionButton] = [this] { functions_->openMeasuringFunction(); };
+    for (int id : {BandCenterEdit, BandWidthEdit, ReferenceCenterEdit, ReferenceWidthEdit,
+                   RatioEdit, XdbDownEdit})
+        controlHandlers_[id] = [this, id] { bands_->onBandEditCommitted(id); };
+    ControlPanel& p = *panel_;
+    const std::pair<int, Handler> panelHandlers[] = {
+        {CenterEdit, [&p] { p.onCenterCommitted(); }},
+        {SpanList, [&p] { p.onSpanSelected(); }},
+        {RbwList, [&p] { p.onRbwSelected(); }},
+        {RbwAutoCheck, [&p] { p.onAutoClicked(RbwAutoCheck); }},
+        {VbwList, [&p] { p.onVbwSelected(); }},
+        {VbwAutoCheck, [&p] { p.onAutoClicked(VbwAutoCheck); }},
+        {ReferenceEdit, [&p] { p.onReferenceCommitted(); }},
+        {OffsetEdit, [&p] { p.onOffsetCommitted(); }},
+        {UnitList, [&p] { p.onUnitSelected(); }},
+        {ScaleList, [&p] { p.onScaleSelected(); }},
+        {SweepTimeList, [&p] { p.onSweepTimeSelected(); }},
+        {SweepAutoCheck, [&p] { p.onAutoClicked(SweepAutoCheck); }},
+        {DetectionList, [&p] { p.onDetectionSelected(); }},
+        {CalculationList, [&p] { p.onCalculationSelected(); }},
+        {NumberList, [&p] { p.onNumberSelected(); }},
+        {ImpedanceList, [&p] { p.onImpedanceSelected(); }},
+        {MarkerModeList, [&p] { p.onMarkerModeSelected(); }},
+    };
+    for (const auto& [id, handler] : panelHandlers) controlHandlers_[id] = handler;
+    // The up-down buttons report as scroll events (onScroll).
+    scrollHandlers_[ReferenceUpDown] = [&p](ScrollAction a) { p.onReferenceStep(a); };
+    scrollHandlers_[OffsetUpDown] = [&p](ScrollAction a) { p.onOffsetStep(a); };
+    for (const auto& [id, handler] : scrollHandlers_) ctx_.form.setEnabled(id, true);
     controlHandlers_.insert({
         {PeakButton, [this] { markers_->onPeak(); }},
         {NextPeakButton, [this] { markers_->onNext(); }},
@@ -146,7 +188,12 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
+    afterEvent();
+}
+
+void CRFV520View::afterEvent() {
     holdUnbuiltControlsDisabled();
+    panel_->syncUpDowns();
 }
 void CRFV520View::destroy() {
     startup_->destroy();
@@ -154,7 +201,7 @@ void CRFV520View::destroy() {
 
 void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 void CRFV520View::onEditCommitted(int id) {
     routeControl(id);
@@ -168,6 +215,11 @@ void CRFV520View::onClicked(int id) {
 void CRFV520View::onScroll(int id, ScrollAction action, int position) {
     scrollAction_ = action;
     scrollPosition_ = position;
+    if (auto it = scrollHandlers_.find(id); it != scrollHandlers_.end()) {
+        it->second(action);
+        afterEvent();
+        return;
+    }
     routeControl(id);
 }
 void CRFV520View::onSize(int width, int height) {
@@ -178,16 +230,22 @@ void CRFV520View::onSize(int width, int height) {
 
 void CRFV520View::onMenu(int id) {
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 
 void CRFV520View::onTimer(int id) {
     switch (static_cast<ViewTimer>(id)) {
-        case ViewTimer::Startup: startup_->onStartupTimer(); break;
-        case ViewTimer::Accumulate: acquisition_->onAccumulateTimer(); break;
-        case ViewTimer::Completion: acquisition_->onCompletionTimer(); break;
+        case ViewTimer::Startup:
+            startup_->onStartupTimer();
+            break;
+        case ViewTimer::Accumulate:
+            acquisition_->onAccumulateTimer();
+            break;
+        case ViewTimer::Completion:
+            acquisition_->onCompletionTimer();
+            break;
     }
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 
 void CRFV520View::onCursorChanged(int, double, double, bool) {
@@ -198,7 +256,7 @@ bool CRFV520View::menuEnabled(int id) const {
     return menuHandlers_.count(id) != 0;
 }
 bool CRFV520View::controlHandled(int id) const {
-    return controlHandlers_.count(id) != 0;
+    return controlHandlers_.count(id) != 0 || scrollHandlers_.count(id) != 0;
 }
 
 void CRFV520View::readAllSettings() {
@@ -213,10 +271,18 @@ void CRFV520View::presetSettings() {
 void CRFV520View::readWriteSettingsFile(int direction) {
     startup_->readWriteSettingsFile(direction);
 }
-void CRFV520View::refreshMeasurementPanel() {}
-void CRFV520View::placeChannelPowerCursors() {}
-void CRFV520View::placeAdjacentChannelCursors() {}
-void CRFV520View::placeOccupiedBandwidthCursors() {}
+void CRFV520View::refreshMeasurementPanel() {
+    functions_->refreshMeasurementPanel();
+}
+void CRFV520View::placeChannelPowerCursors() {
+    bands_->placeChannelPowerCursors();
+}
+void CRFV520View::placeAdjacentChannelCursors() {
+    bands_->placeAdjacentChannelCursors();
+}
+void CRFV520View::placeOccupiedBandwidthCursors() {
+    bands_->placeOccupiedBandwidthCursors();
+}
 void CRFV520View::placePeakZoneCursors() {
     markers_->placePeakZoneCursors();
 }
@@ -256,7 +322,19 @@ void CRFV520View::applyDisplayColours() {
     rfv::applyDisplayColours(ctx_.graph, ctx_.options);
 }
 void CRFV520View::applyModelLists() {
-    rfv::applyModelLists(ctx_);
+    panel_->applyModelLists();
+}
+void CRFV520View::rederiveBandSettings() {
+    bands_->rederiveBandSettings();
+}
+void CRFV520View::followFrequencyChange() {
+    panel_->followFrequencyChange();
+}
+void CRFV520View::redrawBandCursors() {
+    bands_->redrawBandCursors();
+}
+void CRFV520View::switchToHold() {
+    acquisition_->switchToHold();
 }
 void CRFV520View::pauseCapture() {
     acquisition_->pauseCapture();
@@ -270,7 +348,6 @@ void CRFV520View::restartAcquisitionTimer() {
 void CRFV520View::updateFieldStrengthCorrection() {
     units_->updateFieldStrengthCorrection();
 }
-void CRFV520View::rederiveBandSettings() {}
 std::optional<int> CRFV520View::referenceForTrace(int level) {
     return units_->referenceForTrace(level);
 }

@@ -21,8 +21,12 @@ class LevelUnitsPart;
 class UserDataCommands;
 class PcFiles;
 class InstrumentMemories;
+class MeasuringFunctions;
+class MeasurementBands;
+class ControlPanel;
 class MarkersPart;
 class ZoomPart;
+class OutputCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -79,13 +83,22 @@ public:
     void startExchange();
     void applyDisplayColours();
     void applyModelLists();
+    // The CP and ACP band frequencies again from where their bands stand on
+    // the graph, after a change of center frequency or span.
+    virtual void rederiveBandSettings();
+    // What follows a new center frequency or span on the graph.
+    virtual void followFrequencyChange();
+    // The band cursors again after a zoom or scroll; nothing is sent.
+    virtual void redrawBandCursors();
+    // Running to Hold: the outstanding capture is ended first.
+    virtual void switchToHold();
+    // Graph X of peak r (0 the highest) on the live trace, or -1 for none.
+    virtual int findPeak(int r);
     virtual void pauseCapture();
     virtual void resumeCapture();
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
-    // The CP and ACP band frequencies from their places on the screen.
-    virtual void rederiveBandSettings();
     // A reference level in the unit the active trace's kind implies; nothing
     // for kinds without a unit.
     std::optional<int> referenceForTrace(int level);
@@ -96,8 +109,6 @@ public:
     void loadTraceRecord(int command);
     void saveInstrumentMemories();
     void deleteInstrumentMemories();
-    // Graph X of peak r (0 the highest) on the live trace.
-    virtual int findPeak(int r);
     // The band cursors of the current measuring function (CP, ACP or OBW).
     void placeBandCursors();
 
@@ -106,6 +117,7 @@ private:
     void buildMenuTable();
     void holdUnbuiltControlsDisabled();
     void routeControl(int id);
+    void afterEvent();
 
     ViewContext ctx_;
     std::unique_ptr<ActiveTracePoints> activePoints_;
@@ -118,10 +130,15 @@ private:
     std::unique_ptr<UserDataCommands> userData_;
     std::unique_ptr<PcFiles> pcFiles_;
     std::unique_ptr<InstrumentMemories> memories_;
+    std::unique_ptr<MeasuringFunctions> functions_;
+    std::unique_ptr<MeasurementBands> bands_;
+    std::unique_ptr<ControlPanel> panel_;
     std::unique_ptr<MarkersPart> markers_;
     std::unique_ptr<ZoomPart> zoom_;
+    std::unique_ptr<OutputCommands> output_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
+    std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;
     LastSize laidOut_;
     // The scroll event being handled.
     ScrollAction scrollAction_ = ScrollAction::End;

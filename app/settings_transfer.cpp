@@ -6,7 +6,7 @@
 
 #include "model/control_ids.h"
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "link/command_id.h"
@@ -127,7 +127,7 @@ void SettingsTransfer::readAllSettings() {
         showBandEdits();
         f.select(CalculationList, s.calculation);
         f.select(ScaleList, s.scale);
-        applySweepTimeListRule(f, s, ctx_.options);
+        applyPanelListRules(f, s, ctx_.options);
         f.select(DetectionList, s.detection);
         f.select(MarkerModeList, s.markerMode);
         f.setText(ZoneCenterEdit, engineering(s.peakZoneCenter));
@@ -163,7 +163,7 @@ void SettingsTransfer::readAllSettings() {
     ctx_.sendCommand(cmd::QueryScale);
     f.select(ScaleList, s.scale);
     ctx_.sendCommand(cmd::QuerySweepTime);
-    applySweepTimeListRule(f, s, ctx_.options);
+    applyPanelListRules(f, s, ctx_.options);
     ctx_.sendCommand(cmd::QueryDetection);
     f.select(DetectionList, s.detection);
     ctx_.sendCommand(cmd::QueryMarkerMode);
@@ -274,7 +274,7 @@ void SettingsTransfer::startExchange() {
         applyNumberListRule(f, s);
 
         f.select(ScaleList, s.scale);
-        f.select(SweepTimeList, s.sweepTime);
+        applyPanelListRules(f, s, o);
         f.select(DetectionList, s.detection);
         f.select(UnitList, s.referenceUnit);
         f.select(MarkerModeList, s.markerMode);
@@ -397,7 +397,7 @@ void SettingsTransfer::onPreset() {
     f.select(CalculationList, s.calculation);
     f.select(ScaleList, s.scale);
     // The sweep-time list may lack "10ms" from a FULL span before the preset.
-    applySweepTimeListRule(f, s, ctx_.options);
+    applyPanelListRules(f, s, ctx_.options);
     f.select(DetectionList, s.detection);
     f.select(MarkerModeList, s.markerMode);
     applyNumberListRule(f, s);  // Normal after the preset: "**", disabled

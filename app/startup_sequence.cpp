@@ -48,8 +48,9 @@ void StartupSequence::onStartupTimer() {
 void StartupSequence::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    // Both acquisition timers, so neither fires into a closing view.
+    // No timer may fire into a closing view, the start-up one included.
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Startup));
     ctx_.timers.stop(static_cast<int>(ViewTimer::Completion));
     ctx_.link.closePort();
     if (ctx_.display.settingsFileAvailable == 1) view_.readWriteSettingsFile(1);

@@ -95,7 +95,7 @@ void ZoomPart::onXZoom() {
     plotAll();
     // The window moved under the markers.
     view_.refreshMarkerReadouts();
-    view_.placeBandCursors();
+    view_.redrawBandCursors();
     if (ctx_.settings.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 
@@ -117,7 +117,7 @@ void ZoomPart::onYZoom() {
         f.setVisible(VerticalScroll, false);
     }
     plotAll();
-    view_.placeBandCursors();
+    view_.redrawBandCursors();
 }
 
 void ZoomPart::onHorizontalScroll(ScrollAction action, int position) {
@@ -129,7 +129,7 @@ void ZoomPart::onHorizontalScroll(ScrollAction action, int position) {
     plotAll();
     view_.refreshMarkerReadouts();
     view_.refreshEdgeLabels();
-    view_.placeBandCursors();
+    view_.redrawBandCursors();
     if (ctx_.settings.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 

@@ -86,6 +86,12 @@ void FormModel::setTextColour(int id, Colour colour) {
         notify(id, ControlChange::Colour);
     }
 }
+void FormModel::clearTextColour(int id) {
+    if (auto* c = get(id); c && c->hasTextColour) {
+        c->hasTextColour = false;
+        notify(id, ControlChange::Colour);
+    }
+}
 void FormModel::setRect(int id, Rect r) {
     if (auto* c = get(id); c && c->rect != r) {
         c->rect = r;

@@ -76,6 +76,7 @@ public:
     void setChecked(int id, int state);
     int checked(int id) const;
     void setTextColour(int id, Colour c);
+    void clearTextColour(int id);  // back to the default colour
     void setRect(int id, Rect r);
     Rect rect(int id) const;
     void setRange(int id, int minimum, int maximum);

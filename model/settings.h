@@ -80,6 +80,9 @@ struct LinkState {
     int running = 0;
     std::string instrumentVersion;  // at most kInstrumentVersionMax characters
     int unchangedTraceCount = 0;
+    // A dialog has the line to itself (the hard copy): the acquisition
+    // timers skip their cycles meanwhile.
+    bool lineBusy = false;
 };
 
 // Preset values of the fields the preset touches; the others keep their value.

@@ -13,6 +13,7 @@
 #include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "model/word_list.h"
+#include "instrument_port.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -26,62 +27,6 @@ constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
 constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 constexpr const char* kMeasurement = "-23.45dBm";
 
-// The instrument's end of the line: answers every line it is sent from a
-// table (anything not in it gets "OK"), keeps the bytes written, and lets a
-// test make bytes arrive between two polls, as a finished sweep's "COMP" does.
-class InstrumentPort final : public SerialPort {
-public:
-    bool open(const std::string&, int) override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
-    int read(std::uint8_t* dst, int max) override {
-        if (!open_ || max <= 0) return 0;
-        int n = std::min(max, static_cast<int>(pending_.size()));
-        std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
-        pending_.erase(0, static_cast<std::size_t>(n));
-        return n;
-    }
-    int write(const std::uint8_t* src, int n) override {
-        if (!open_ || n <= 0) return 0;
-        std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
-        if (text == failOnce) {
-            failOnce.clear();
-            ++failedWrites;
-            return 0;
-        }
-        written_ += text;
-        for (char c : text) {
-            line_ += c;
-            if (c != '\n') continue;
-            auto it = answers.find(line_);
-            pending_ += it != answers.end() ? it->second : fallback;
-            if (onLine) onLine(line_);
-            line_.clear();
-        }
-        return n;
-    }
-
-    void arrive(std::string_view bytes) { pending_ += bytes; }
-    const std::string& pending() const { return pending_; }
-    const std::string& written() const { return written_; }
-    std::string takeWritten() {
-        std::string w = std::move(written_);
-        written_.clear();
-        return w;
-    }
-
-    std::map<std::string, std::string> answers;
-    std::string fallback = "OK\r\n";
-    std::string failOnce;  // the next write of exactly this text transfers nothing
-    int failedWrites = 0;
-    std::function<void(const std::string& line)> onLine;
-
-private:
-    bool open_ = false;
-    std::string pending_, written_, line_;
-};
-
 // Message boxes are recorded; the wait window is ticked as its 500 ms timer
 // would, with a hook before every tick and an optional Cancel.
 class TickingDialogs final : public Dialogs {
@@ -94,6 +39,7 @@ public:
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
     bool saveNumber(Csavenumber&) override { return false; }
+    bool measuringFunction(MeasuringFunctionChoice&) override { return false; }
     bool traceSelect(TraceSelection&) override { return false; }
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
@@ -113,6 +59,11 @@ public:
     // Acquisition never opens the progress form.
     void showModeless(WaitWindow&) override { ADD_FAILURE() << "progress form opened"; }
     void closeModeless(WaitWindow&) override {}
+    void hardCopy(HardCopyDialog&) override { ADD_FAILURE() << "hard copy opened"; }
+    PrintOutcome printPicture(const Image24&, const PrintJob&) override {
+        ADD_FAILURE() << "print dialog opened";
+        return PrintOutcome::Cancelled;
+    }
 
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;

@@ -299,16 +299,19 @@ TEST(SaveAndLoadPc, EachLoadCommandTakesItsShare) {
 
 TEST(SaveAndLoadPc, LoadingHoldsAcquisitionAfterEndingTheCapture) {
     FilesView h;
+    h.ctx.link.openPort();
     h.ctx.linkState.running = 1;
     h.ctx.form.setChecked(HoldRunCheck, 1);
     h.ctx.form.setText(HoldRunCheck, "Run");
     h.load(LoadPc, std::nullopt);
-    EXPECT_EQ(h.view.runningAtPause, (std::vector<int>{1})) << "paused while still running";
+    // The blank line that ends the outstanding capture went out before Hold.
+    EXPECT_EQ(h.port.written.substr(0, 2), "\r\n");
     EXPECT_EQ(h.ctx.linkState.running, 0);
     EXPECT_EQ(h.ctx.form.checked(HoldRunCheck), 0);
     EXPECT_EQ(h.ctx.form.text(HoldRunCheck), "Hold");
     EXPECT_EQ(h.view.captureResumes, 0);
-    EXPECT_EQ(h.dialogs.openRequests.back().filters, (std::vector<FileFilter>{{"*.dat", "*.dat"}}));
+    EXPECT_EQ(h.dialogs.openRequests.back().filters,
+              (std::vector<FileFilter>{{"*.dat", "*.dat"}}));
 }
 
 TEST(SaveAndLoadPc, AFailedCenterFrequencyStopsTheSettingsAndSaysSo) {

@@ -2,7 +2,7 @@
 
 #include "model/control_ids.h"
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 #include "link/command_id.h"
 #include "view_harness.h"
 
@@ -110,6 +110,8 @@ TEST(StartupExchange, AllReadingAsksInOrder) {
                   cmd::QueryMinHoldCount, cmd::QuerySpurious, cmd::SetRbw, cmd::SetVbw,
                   cmd::SetSweepTime, cmd::ReadMeasurementResult})
         expected.push_back(q);
+    // OBW asks once more for a result that holds no OBW band.
+    expected.push_back(cmd::ReadMeasurementResult);
     EXPECT_EQ(h.sender.sent, expected);
     EXPECT_EQ(h.sender.connectionErrors, 0);
     EXPECT_EQ(h.selectedItem(NumberList), "**");
@@ -351,11 +353,12 @@ TEST(Destroy, FailedWriteClearsTheFlag) {
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
     for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
-                   TraceSelect, MarkerToCf, LoadKva, SaveData})
+                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow,
+                   LoadKva, SaveData})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {HardCopy, rfv::Setup, ColorEdit, About})
+    for (int id : {rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
-    h.view.onMenu(HardCopy);  // not built: nothing happens
+    h.view.onMenu(SaveData);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
     h.view.onMenu(Exit);
     EXPECT_EQ(h.window.closeRequests, 1);

@@ -7,7 +7,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -17,11 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
+#include "app/menu_ids.h"
 #include "desktop/form_widget.h"
+#include "desktop/hard_copy_window.h"
+#include "desktop/measuring_function_dialog.h"
 #include "desktop/program.h"
+#include "model/control_ids.h"
 #include "model/number_text.h"
 #include "tests/desktop/test_app.h"
+#include "tests/support/screen_dump_fixture.h"
+#include "model/word_list.h"
 #include "tests/support/sim_process.h"
 
 namespace rfv {
@@ -219,6 +230,149 @@ TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
         std::filesystem::remove(folder + "/RFV520.ini");
         sim.reset();
     }
+}
+
+// The picture row (from the top) that shows the analyzer's screen row y
+// (from the top), or -1 when that row is thinned out. The analyzer sends its
+// bottom row first.
+int pictureRowOf(int screenRow) {
+    for (int r = 0; r < 250; ++r)
+        if (test::dumpRowOfPictureRow(r) == 369 - screenRow) return r;
+    return -1;
+}
+
+bool dark(const Image24& p, int x, int y) {
+    return p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3] < 64;
+}
+
+TEST_F(EndToEnd, HardCopyShowsTheAnalyzersScreenWhileRunWaits) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
+    ASSERT_EQ(program.context().linkState.running, 1);
+    QTest::qWait(1500);
+
+    // Watches the window from its own loop: the wait text while the strips
+    // come, then the picture, then closes it as the user would.
+    bool waited = false;
+    std::optional<Image24> picture;
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<HardCopyWindowDialog*>(QApplication::activeModalWidget());
+        if (!w) return;
+        if (w->waitText()->isVisible()) {
+            waited = true;
+            return;
+        }
+        picture = w->renderClientArea();
+        w->reject();
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watch.start();
+    giveUp.start(90000);
+    program.frame().runCommand(HardCopy);  // until the window closes
+    watch.stop();
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 352);
+    ASSERT_EQ(picture->height, 250);
+
+    // The graticule's frame, upright: its top line (screen rows 48 and 49)
+    // and its left edge (column 16) down to the bottom line (row 304).
+    const int top = std::max(pictureRowOf(48), pictureRowOf(49));
+    ASSERT_GE(top, 0);
+    int topLine = 0;
+    for (int x = 16; x <= 336; ++x) topLine += dark(*picture, x, top);
+    EXPECT_EQ(topLine, 321);
+    int leftEdge = 0, rows = 0;
+    for (int y = 48; y <= 304; ++y) {
+        const int r = pictureRowOf(y);
+        if (r < 0) continue;
+        ++rows;
+        leftEdge += dark(*picture, 16, r);
+    }
+    EXPECT_EQ(leftEdge, rows);
+    int labels = 0;  // the model's name above the graticule
+    for (int y = 4; y < 18; ++y)
+        if (const int r = pictureRowOf(y); r >= 0)
+            for (int x = 16; x < 52; ++x) labels += dark(*picture, x, r);
+    EXPECT_GT(labels, 20);
+
+    QTest::qWait(1500);
+    program.frame().close();
+    // Capture paused around it, nothing else on the line meanwhile, and
+    // the cycle going again afterwards.
+    auto events = exchangeEvents(readFile(transcript));
+    auto prt = std::find(events.begin(), events.end(), "< PRT");
+    ASSERT_NE(prt, events.end());
+    ASSERT_NE(prt, events.begin());
+    EXPECT_EQ(*(prt - 1), "< ") << "the blank line that pauses capture";
+    ASSERT_LT(prt + 1, events.end());
+    EXPECT_EQ(*(prt + 1), "< CAPT");
+    EXPECT_NE(std::find(prt + 1, events.end(), "> COMP"), events.end());
+}
+
+// The panel's own widgets, as a user works them, and what reaches the
+// instrument for each, line by line.
+TEST_F(EndToEnd, PanelWidgetsAndTheMeasuringFunctionDialogOnTheWire) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    FormWidget& form = *program.frame().form();
+    const std::size_t before = exchangeEvents(readFile(transcript)).size();
+
+    auto* center = qobject_cast<QLineEdit*>(form.widgetFor(CenterEdit));
+    ASSERT_TRUE(center && center->isEnabled());
+    center->setFocus();
+    center->selectAll();
+    QTest::keyClicks(center, "1.5G");
+    QTest::keyClick(center, Qt::Key_Return);
+    for (int list : {SpanList, RbwList, UnitList}) {
+        auto* box = qobject_cast<QComboBox*>(form.widgetFor(list));
+        ASSERT_TRUE(box && box->isEnabled()) << list;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);  // the next item
+    }
+
+    // The dialog comes up modal: check CP Band and press OK.
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MeasuringFunctionDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        answer.stop();
+        QTest::mouseClick(dialog->radio(CpBandRadio), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    answer.start();
+    QTest::mouseClick(form.widgetFor(MeasuringFunctionButton), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctx.settings.measurementMode == MeasCp; }, 5000));
+    QTest::qWait(300);
+
+    EXPECT_EQ(ctx.form.text(CenterEdit), "1.5000G");
+    EXPECT_EQ(ctx.form.text(ReferenceEdit), "117") << "10 dBm in dBuV";
+    EXPECT_FALSE(ctx.form.text(BandCenterEdit).empty());
+    EXPECT_TRUE(ctx.graph.cursor(5).visible);
+    EXPECT_FALSE(ctx.form.text(ResultEdit).empty());
+    program.frame().close();
+
+    auto events = exchangeEvents(readFile(transcript));
+    ASSERT_GE(events.size(), before);
+    const std::vector<std::string> sent(events.begin() + static_cast<long>(before), events.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"< FREQ1500000000.0000", "< SPAN50M", "< RBW300K",
+                                              "< UNITDBUV", "< MEASOFF", "< MEASCP",
+                                              "< CPMODEBAND", "< CPCNTR?", "< CPWIDTH?",
+                                              "< MEASRES"}))
+        << readFile(transcript);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     int openCount() const { return openCount_; }
     int repliesLeft() const { return static_cast<int>(replies_.size()); }
     const std::vector<int>& readSizes() const { return readSizes_; }
+    // Bytes the peer has sent that nobody has read yet.
+    int pendingBytes() const { return static_cast<int>(pending_.size()); }
 
     bool open(const std::string& device, int baud) override;
     void close() override;
