@@ -3,7 +3,6 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/instrument_memories.h"
 #include "app/level_units_part.h"
@@ -20,6 +19,7 @@
 #include "measure/control_panel.h"
 #include "measure/measurement_bands.h"
 #include "measure/measuring_functions.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -49,8 +49,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
       activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
       protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
-                                                  ctx_.linkState, ctx_.liveTrace,
-                                                  ctx_.busyCursor, ctx_.dialogs)),
+                                                  ctx_.linkState, ctx_.liveTrace, ctx_.busyCursor,
+                                                  ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
@@ -197,6 +197,9 @@ void CRFV520View::afterEvent() {
 }
 void CRFV520View::destroy() {
     startup_->destroy();
+}
+const std::string& CRFV520View::settingsWriteFailure() const {
+    return startup_->settingsWriteFailure();
 }
 
 void CRFV520View::routeControl(int id) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/view_context.h"
 #include "measure/form_layout.h"
@@ -43,6 +44,9 @@ public:
     // Life cycle, called by the frame.
     void firstUpdate();
     void destroy();
+    // After destroy(): the message shown when the settings could not be
+    // written, empty when they were (the program then ends with a failure).
+    const std::string& settingsWriteFailure() const;
 
     // User events from the desktop (the models already hold the new value).
     void onEditCommitted(int id);
@@ -90,7 +94,9 @@ public:
     virtual void followFrequencyChange();
     // The band cursors again after a zoom or scroll; nothing is sent.
     virtual void redrawBandCursors();
-    // Running to Hold: the outstanding capture is ended first.
+    // Running to Hold: the outstanding capture is ended first. Every switch
+    // from Run to Hold (the Hold/Run box, Auto Tune, the measuring functions
+    // and the loads that stop acquisition) goes through this.
     virtual void switchToHold();
     // Graph X of peak r (0 the highest) on the live trace, or -1 for none.
     virtual int findPeak(int r);

@@ -61,7 +61,14 @@ void StartupSequence::readWriteSettingsFile(int direction) {
     if (direction != 0) ctx_.options.detailedTrace = ctx_.menu.checked(DetailedTrace) ? 1 : 0;
     StoreResult r = direction == 0 ? ctx_.settingsStore.read(ctx_.settings, ctx_.options)
                                    : ctx_.settingsStore.write(ctx_.settings, ctx_.options);
-    if (r == StoreResult::CannotOpen) ctx_.display.settingsFileAvailable = 0;
+    if (r != StoreResult::CannotOpen) return;
+    ctx_.display.settingsFileAvailable = 0;
+    if (direction == 0) return;  // start-up says so itself, and ends the program
+    // The settings of this run would be lost without a word.
+    writeFailure_ = "The settings could not be saved to " + ctx_.settingsStore.location();
+    if (const std::string why = ctx_.settingsStore.lastError(); !why.empty())
+        writeFailure_ += ": " + why;
+    ctx_.dialogs.messageBox(writeFailure_, "Write error", MessageIcon::Warning);
 }
 
 void StartupSequence::presetSettings() {

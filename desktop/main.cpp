@@ -78,5 +78,7 @@ int main(int argc, char** argv) {
             });
         });
     }
-    return app.exec();
+    const int status = app.exec();
+    program.finish();
+    return status != 0 ? status : program.exitStatus();
 }

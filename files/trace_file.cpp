@@ -7,6 +7,7 @@
 
 #include "display/level_units.h"
 #include "display/trace_set.h"
+#include "model/field_limits.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -20,12 +21,6 @@ constexpr std::uint32_t kModelMask = 0x1Fu << kModelShift;  // bits 4 to 8
 constexpr int kUnitCodes = 6;                               // dBm .. dBuA/m
 constexpr int kUnitDbuvPerM = 4;
 constexpr int kUnitDbuaPerM = 5;
-
-// What the form's lists offer (the further words exist for the protocol).
-constexpr int kFormRbwWords = 7;
-constexpr int kFormVbwWords = 9;
-constexpr int kDetectionWords = 3;   // POS, NEG, SMP
-constexpr int kDetectionWordsE = 5;  // and QP, AV on a KVA710E
 
 constexpr int kDetailedRows = 1001;
 constexpr int kNormalRows = 251;
@@ -254,25 +249,28 @@ void keepRecordInRange(TraceRecord& r, const RecordFallback& current) {
     if (!knownKind(r.recordKind))
         r.recordKind = knownKind(current.traceKind) ? current.traceKind : kEmptyTraceKind;
 
-    if (!std::isfinite(r.recordCenter) || r.recordCenter < 0 || r.recordCenter > row.upperLimitHz)
+    const NumberRange center = numberRange(NumberField::CenterFrequency, current.model);
+    if (!std::isfinite(r.recordCenter) || r.recordCenter < center.low ||
+        r.recordCenter > center.high)
         r.recordCenter = s.centerFrequency;
     // The same index names another width on another model (5G or FULL).
     const ModelRow* recordRow = findModel(recordModel);
-    const bool sameSpan = row.spanWords().contains(r.recordSpan) &&
+    const bool sameSpan = inList(ListField::Span, r.recordSpan, current.model) &&
                           (!recordRow || recordRow->spanWords().wordOr(r.recordSpan) ==
                                              row.spanWords().wordOr(r.recordSpan));
     if (!sameSpan) r.recordSpan = s.span;
 
-    auto keepBelow = [](std::int32_t& field, int count, int fallback) {
-        if (field < 0 || field >= count) field = fallback;
+    // Lists as the form offers them for the model in force.
+    auto keepInList = [&current](std::int32_t& field, ListField list, int fallback) {
+        if (!inList(list, field, current.model)) field = fallback;
     };
-    keepBelow(r.recordRbw, kFormRbwWords, s.rbw);
-    keepBelow(r.recordVbw, kFormVbwWords, s.vbw);
-    keepBelow(r.recordSweepTime, sweepWords.size(), s.sweepTime);
-    keepBelow(r.recordDetection,
-              current.model == kModelKva710E ? kDetectionWordsE : kDetectionWords, s.detection);
-    keepBelow(r.recordScale, scaleWords.size(), s.scale);
-    if (r.recordReference < kReferenceShownMin || r.recordReference > kReferenceShownMax)
+    keepInList(r.recordRbw, ListField::Rbw, s.rbw);
+    keepInList(r.recordVbw, ListField::Vbw, s.vbw);
+    keepInList(r.recordSweepTime, ListField::SweepTime, s.sweepTime);
+    keepInList(r.recordDetection, ListField::Detection, s.detection);
+    keepInList(r.recordScale, ListField::Scale, s.scale);
+    // In the record's own unit: the range of a reference in any unit.
+    if (r.recordReference < kShownReferenceMin || r.recordReference > kShownReferenceMax)
         r.recordReference = clampToInt(static_cast<std::int64_t>(s.referenceLevel) +
                                        unitConstant(plainUnitOfKind(r.recordKind)));
 }

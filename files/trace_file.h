@@ -66,15 +66,12 @@ struct RecordFallback {
     int model = 0;
     int traceKind = 2;  // the active trace's kind
 };
-// Index fields outside their lists, a center outside the model's range (NaN
-// and infinities too), a reference that no unit could show, and unknown kind,
-// unit or model bits take the current setting for that field. A span that
+// Index fields outside the lists the form offers, a center outside the
+// model's range (NaN and infinities too), a reference that no unit could
+// show, and unknown kind, unit or model bits take the current setting for
+// that field (the ranges are those of model/field_limits). A span that
 // means another width on the current model than on the record's falls back
 // too (5G of a KVA730 is FULL on the others).
 void keepRecordInRange(TraceRecord& r, const RecordFallback& current);
-
-// Reference level range of the reference up-down button, in any unit.
-inline constexpr int kReferenceShownMin = -123;
-inline constexpr int kReferenceShownMax = 204;
 
 }  // namespace rfv

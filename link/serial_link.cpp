@@ -87,7 +87,13 @@ std::string_view SerialLink::transmitText() const {
     return std::string_view(transmit_.data(), std::strlen(transmit_.data()));
 }
 
+void SerialLink::discardInput() {
+    port_.discardInput();
+}
+
 int SerialLink::writeTransmitBuffer() {
+    // Pause capture has collected a capture's COMP already.
+    discardInput();
     std::string_view text = transmitText();
     int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<int>(text.size()));

@@ -49,8 +49,12 @@ public:
     // Transmit buffer: text to send, NUL-terminated, cut to 1023 characters.
     void setTransmitText(std::string_view text);
     std::string_view transmitText() const;
-    // Returns the bytes written; none leaves "Write error" in the reply buffer.
+    // Drops what arrived unasked, then writes the text in one write. Returns
+    // the bytes written; none leaves "Write error" in the reply buffer.
     int writeTransmitBuffer();
+    // Drops the bytes that have arrived and not been read, without waiting: a
+    // late reply or a stray byte would pass for the next command's answer.
+    void discardInput();
 
     void readReply();
     int readRaw(std::uint8_t* destination, int max);

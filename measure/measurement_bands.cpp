@@ -61,12 +61,17 @@ constexpr BandEdit kBandEdits[] = {
      cmd::QueryObwDown},
 };
 
-// The number after the first `letter` (either case) and the character behind it.
-double numberAfter(std::string_view text, char letter, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (text[i] == letter || text[i] == letter + ('a' - 'A'))
-            return parseNumber(text.substr(std::min(i + 2, text.size()))).value;
-    return 0;
+// The number after the first `letter` (either case) and the character behind
+// it; nothing when that number lies beyond the double range.
+std::optional<double> numberAfter(std::string_view text, char letter, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] != letter && text[i] != letter + ('a' - 'A')) continue;
+        const std::string_view rest = text.substr(std::min(i + 2, text.size()));
+        const ParsedNumber n = parseNumber(rest);
+        if (!n.ok && !rest.empty()) return std::nullopt;
+        return n.value;
+    }
+    return 0.0;
 }
 
 }  // namespace
@@ -75,9 +80,10 @@ std::optional<ObwResult> parseObwResult(std::string_view reply) {
     if (!beginsWithC(reply)) return std::nullopt;
     const std::size_t w = reply.find_first_of("Ww", 2);
     if (w == std::string_view::npos) return std::nullopt;
-    ObwResult r{numberAfter(reply, 'C', 0), numberAfter(reply, 'W', 2)};
-    if (!std::isfinite(r.center) || !std::isfinite(r.width)) return std::nullopt;
-    return r;
+    const std::optional<double> center = numberAfter(reply, 'C', 0);
+    const std::optional<double> width = numberAfter(reply, 'W', 2);
+    if (!center || !width) return std::nullopt;
+    return ObwResult{*center, *width};
 }
 
 void showBandEditColours(FormModel& f, const AnalyzerSettings& s, const AppOptions& o) {

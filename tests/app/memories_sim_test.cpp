@@ -32,6 +32,7 @@ public:
         if (done > 0) written.append(reinterpret_cast<const char*>(src), std::size_t(done));
         return done;
     }
+    int discardInput() override { return inner_.discardInput(); }
     std::string error() const override { return inner_.error(); }
     std::string written;
 

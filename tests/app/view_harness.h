@@ -33,6 +33,11 @@ public:
     void setTimeouts(const ReadTimeouts& r, const WriteTimeouts&) override {
         timeouts.push_back(r);
     }
+    int discardInput() override {
+        const int n = open_ ? static_cast<int>(pending_.size()) : 0;
+        if (open_) pending_.clear();
+        return n;
+    }
     int read(std::uint8_t* dst, int max) override {
         if (open_ && !pending_.empty() && max > 0) {
             int n = std::min(max, static_cast<int>(pending_.size()));
@@ -96,6 +101,11 @@ public:
     // Always available, and nothing here reads user data lines.
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string location() const override { return "/settings/RFV520.ini"; }
+    std::string lastError() const override {
+        return writeResult == StoreResult::Ok ? std::string{} : writeError;
+    }
+    std::string writeError = "Permission denied";
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;

@@ -206,6 +206,30 @@ private:
     QTimer timer_;
 };
 
+// Settings that cannot be written at exit (here the folder went away) are
+// reported in a message box and on standard error, and the program's exit
+// status says it failed.
+TEST_F(EndToEnd, SettingsThatCannotBeWrittenAreReported) {
+    const std::string programFolder = folder + "/program";
+    std::filesystem::create_directory(programFolder);
+    MessageCloser closer;
+    Program program({programFolder, folder + "/no-such-device", -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    EXPECT_EQ(program.exitStatus(), 0);
+    std::filesystem::remove_all(programFolder);
+
+    testing::internal::CaptureStderr();
+    program.frame().close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = "The settings could not be saved to " + programFolder +
+                             "/RFV520.ini: No such file or directory";
+    EXPECT_NE(err.find("rfv520: " + said + "\n"), std::string::npos) << err;
+    ASSERT_FALSE(closer.texts.empty());
+    EXPECT_EQ(closer.texts.back(), said);
+    EXPECT_EQ(program.exitStatus(), 1);
+}
+
 // A garbled line and a pulled cable: the program keeps running, answers its
 // window, and still writes its settings at the end.
 TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {

@@ -39,6 +39,8 @@ public:
         if (piece.empty()) pieces.pop_front();
         return n;
     }
+    // The pieces are what arrives after the request: nothing stands before it.
+    int discardInput() override { return 0; }
     int write(const std::uint8_t* src, int n) override {
         if (!open_ || failWrites) return 0;
         written.append(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
