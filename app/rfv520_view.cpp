@@ -16,9 +16,9 @@
 #include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
-#include "measure/control_panel.h"
-#include "measure/measurement_bands.h"
-#include "measure/measuring_functions.h"
+#include "app/control_panel.h"
+#include "app/measurement_bands.h"
+#include "app/measuring_functions.h"
 #include "model/control_ids.h"
 #include "model/word_list.h"
 

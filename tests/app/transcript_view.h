@@ -36,8 +36,8 @@ public:
     int zoneCursorPlacements = 0;
 };
 
-struct WireView {
-    explicit WireView(int model = 0, std::function<void(AnalyzerSettings&)> stored = {})
+struct TranscriptView {
+    explicit TranscriptView(int model = 0, std::function<void(AnalyzerSettings&)> stored = {})
         : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}), ctx(view.context()) {
         port.attached = true;
         port.replyToOthers = "OK\r\n";

@@ -1,4 +1,4 @@
-#include "measure/control_panel.h"
+#include "app/control_panel.h"
 
 #include <algorithm>
 #include <cmath>

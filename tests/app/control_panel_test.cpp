@@ -1,4 +1,4 @@
-#include "measure/control_panel.h"
+#include "app/control_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "measure/panel_lists.h"
 #include "measure/reference_entry.h"
-#include "tests/measure/wire_view.h"
+#include "tests/app/transcript_view.h"
 
 using namespace rfv;
 using namespace rfv::test;
@@ -41,7 +41,7 @@ TEST(ReferenceEntry, ShownValueAndItsExactInverse) {
 }
 
 TEST(ControlPanel, SelectingTheSetSpanSendsNothing) {
-    WireView w;
+    TranscriptView w;
     w.pick(SpanList, 7);
     w.pick(RbwList, 3);
     w.pick(CalculationList, 0);
@@ -49,7 +49,7 @@ TEST(ControlPanel, SelectingTheSetSpanSendsNothing) {
 }
 
 TEST(ControlPanel, FullSpanOnKva710AndBack) {
-    WireView w(0, [](AnalyzerSettings& s) { s.sweepTime = 0; });
+    TranscriptView w(0, [](AnalyzerSettings& s) { s.sweepTime = 0; });
     w.pick(SpanList, 14);
     EXPECT_EQ(w.wire(), (Lines{"SPANFULL"})) << "no FREQ, no SWEEP";
     EXPECT_EQ(w.ctx.form.text(CenterEdit), "1.6500G");
@@ -73,7 +73,7 @@ TEST(ControlPanel, FullSpanOnKva710AndBack) {
 }
 
 TEST(ControlPanel, Kva730FiveGigaKeepsTenMillisecondsOut) {
-    WireView w(1);
+    TranscriptView w(1);
     w.pick(SpanList, 15);
     EXPECT_EQ(w.ctx.form.text(CenterEdit), "4.2500G");
     w.pick(SpanList, 14);
@@ -85,7 +85,7 @@ TEST(ControlPanel, Kva730FiveGigaKeepsTenMillisecondsOut) {
 }
 
 TEST(ControlPanel, SweepTimeAsksTheDetectionOnlyAroundTheFastSweeps) {
-    WireView w;
+    TranscriptView w;
     w.pickItem(SweepTimeList, "1s");
     EXPECT_EQ(w.wire(), (Lines{"SWEEP1"}));
     w.pickItem(SweepTimeList, "30ms");
@@ -105,7 +105,7 @@ TEST(ControlPanel, CenterIsLimitedByTheModel) {
           Case{1, "5G", "FREQ5000000000.0000", "5.0000G"},
           Case{1, "20G", "FREQ8500000000.0000", "8.5000G"}, Case{0, "-1M", "FREQ0.0000", "0.0000"},
           Case{0, "", "FREQ1000000000.0000", "1.0000G"}}) {
-        WireView w(c.model);
+        TranscriptView w(c.model);
         w.type(CenterEdit, c.typed);
         EXPECT_EQ(w.wire(), (Lines{c.sent})) << c.typed;
         EXPECT_EQ(w.ctx.form.text(CenterEdit), c.shown);
@@ -130,7 +130,7 @@ TEST(ControlPanel, ReferenceLimitsInTheUnitWithTheOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        WireView w(0, [&](AnalyzerSettings& s) {
+        TranscriptView w(0, [&](AnalyzerSettings& s) {
             s.referenceUnit = c.unit;
             s.referenceOffset = c.offset;
             s.referenceLevel = -20;
@@ -143,7 +143,7 @@ TEST(ControlPanel, ReferenceLimitsInTheUnitWithTheOffset) {
 }
 
 TEST(ControlPanel, UpDownButtonsChangeOnlyTheirEdit) {
-    WireView w(0, [](AnalyzerSettings& s) {
+    TranscriptView w(0, [](AnalyzerSettings& s) {
         s.referenceLevel = 8;
         s.referenceOffset = 1.0;
     });
@@ -171,7 +171,7 @@ TEST(ControlPanel, OffsetIsRoundedToATenthAndLimited) {
     for (auto [typed, sent, shown] : {std::tuple{"0.25", "OFFSET0.3", "0.3"},
                                       {"-80", "OFFSET-50.0", "-50.0"},
                                       {"", "OFFSET0.0", "0.0"}}) {
-        WireView w;
+        TranscriptView w;
         w.type(OffsetEdit, typed);
         EXPECT_EQ(w.wire(), (Lines{sent}));
         EXPECT_EQ(w.ctx.form.text(OffsetEdit), shown);
@@ -179,7 +179,7 @@ TEST(ControlPanel, OffsetIsRoundedToATenthAndLimited) {
 }
 
 TEST(ControlPanel, SeventyFiveOhmsSetsTheOffset) {
-    WireView w;
+    TranscriptView w;
     w.pick(ImpedanceList, 1);
     EXPECT_EQ(w.wire(), (Lines{"IMP75", "OFFSET5.7"}));
     EXPECT_EQ(w.ctx.form.text(OffsetEdit), "5.7");
@@ -197,7 +197,7 @@ TEST(ControlPanel, SeventyFiveOhmsSetsTheOffset) {
 }
 
 TEST(ControlPanel, UnitChangesCaptionsAndTheShownReference) {
-    WireView w;
+    TranscriptView w;
     w.pick(UnitList, 1);
     EXPECT_EQ(w.wire(), (Lines{"UNITDBUV"}));
     EXPECT_EQ(w.ctx.form.text(ReferenceEdit), "117");
@@ -207,7 +207,7 @@ TEST(ControlPanel, UnitChangesCaptionsAndTheShownReference) {
 }
 
 TEST(ControlPanel, AverageShortensTheNumberList) {
-    WireView w;
+    TranscriptView w;
     w.answer("AVENO?", "256");
     w.pick(CalculationList, 3);
     EXPECT_EQ(w.wire(), (Lines{"AVENO?", "CALCAVE"}));
@@ -233,7 +233,7 @@ TEST(ControlPanel, AverageShortensTheNumberList) {
 }
 
 TEST(ControlPanel, AutoBoxesAskOnlyWhenTheInstrumentTookThem) {
-    WireView w;
+    TranscriptView w;
     w.ctx.form.setChecked(RbwAutoCheck, 0);
     w.answer("RBW?", "30K");
     w.click(RbwAutoCheck);
@@ -259,7 +259,7 @@ TEST(ControlPanel, AutoBoxesAskOnlyWhenTheInstrumentTookThem) {
 }
 
 TEST(ControlPanel, SimpleListsSendTheirWord) {
-    WireView w;
+    TranscriptView w;
     w.pick(ScaleList, 0);
     w.pick(DetectionList, 2);
     w.pick(MarkerModeList, 1);
@@ -268,7 +268,7 @@ TEST(ControlPanel, SimpleListsSendTheirWord) {
 }
 
 TEST(ControlPanel, ModelListsLeaveNoDetectionTheModelLacks) {
-    WireView w(2);
+    TranscriptView w(2);
     w.pick(DetectionList, 3);  // QP on KVA710E
     w.ctx.options.model = 0;
     w.view.applyModelLists();
@@ -278,7 +278,7 @@ TEST(ControlPanel, ModelListsLeaveNoDetectionTheModelLacks) {
 
 // Whatever state a file or a transfer leaves, the rules give one list.
 TEST(PanelLists, RulesAreIdempotentFromAnyState) {
-    WireView w;
+    TranscriptView w;
     FormModel& f = w.ctx.form;
     AnalyzerSettings s = w.ctx.settings;
     AppOptions o = w.ctx.options;
@@ -304,7 +304,7 @@ TEST(PanelLists, RulesAreIdempotentFromAnyState) {
 }
 
 TEST(ControlPanel, ClosingStopsEveryTimer) {
-    WireView w;
+    TranscriptView w;
     w.timers.start(static_cast<int>(ViewTimer::Startup), 1);
     w.view.destroy();
     EXPECT_TRUE(w.timers.running().empty());

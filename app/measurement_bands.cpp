@@ -1,4 +1,4 @@
-#include "measure/measurement_bands.h"
+#include "app/measurement_bands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "measure/measuring_functions.h"
+#include "app/measuring_functions.h"
 
 #include <gtest/gtest.h>
 
 #include "measure/measuring_function_choice.h"
 #include "model/word_list.h"
-#include "tests/measure/wire_view.h"
+#include "tests/app/transcript_view.h"
 
 using namespace rfv;
 using namespace rfv::test;
@@ -16,7 +16,7 @@ MeasuringFunctionValues valuesOf(const AnalyzerSettings& s) {
 }
 
 // A view already in a function, with the line log cleared.
-void enter(WireView& w, int radio) {
+void enter(TranscriptView& w, int radio) {
     w.choose(radio);
     w.wire();
     w.clock.forgetSleeps();
@@ -92,7 +92,7 @@ TEST(MeasuringFunctionChoice, OkTakesTheCheckedRadioAndKeepsTheOtherSubValues) {
 }
 
 TEST(MeasuringFunctions, OkWithNothingChangedSendsNothingButHolds) {
-    WireView w;
+    TranscriptView w;
     w.answer("MEASRES", "-20.00dBm");
     w.click(HoldRunCheck);
     ASSERT_EQ(w.ctx.linkState.running, 1);
@@ -111,7 +111,7 @@ TEST(MeasuringFunctions, OkWithNothingChangedSendsNothingButHolds) {
 }
 
 TEST(MeasuringFunctions, ALateCompletionAfterTheDialogShiftsNoReply) {
-    WireView w;
+    TranscriptView w;
     w.answer("MEASRES", "-20.00dBm");
     w.answer("CPCNTR?", "1.2000G");
     w.answer("CPWIDTH?", "2.0000M");
@@ -128,7 +128,7 @@ TEST(MeasuringFunctions, ALateCompletionAfterTheDialogShiftsNoReply) {
 }
 
 TEST(MeasuringFunctions, ChannelPowerModeAloneSendsNoMeasOff) {
-    WireView w;
+    TranscriptView w;
     w.answer("CPCNTR?", "1.0000G");
     w.answer("CPWIDTH?", "1.0000M");
     w.answer("MEASRES", "-31.20dBm");
@@ -152,7 +152,7 @@ TEST(MeasuringFunctions, ChannelPowerModeAloneSendsNoMeasOff) {
 }
 
 TEST(MeasuringFunctions, EachFunctionSendsAndShowsItsValues) {
-    WireView w;
+    TranscriptView w;
     w.answer("MEASRES", "C:1.0000G W:2.0000M");
     w.answer("OBWRATIO?", "95.0000");
     w.answer("OBWDB?", "20.0000");
@@ -210,7 +210,7 @@ TEST(MeasuringFunctions, AntennaTriesAndItsFrequencyPreset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.center);
-        WireView w(0, [&](AnalyzerSettings& s) { s.centerFrequency = c.center; });
+        TranscriptView w(0, [&](AnalyzerSettings& s) { s.centerFrequency = c.center; });
         const std::string word(antennaWords.wordOr(c.radio == Ea12Radio   ? 1
                                                    : c.radio == Ea15Radio ? 5
                                                                           : 4));
@@ -230,7 +230,7 @@ TEST(MeasuringFunctions, AntennaTriesAndItsFrequencyPreset) {
 
 // The preset moves the span: the edge labels and the span's rules follow.
 TEST(MeasuringFunctions, AntennaPresetFromTheFullSpanFreesTheCenter) {
-    WireView w(0, [](AnalyzerSettings& s) { s.sweepTime = 0; });
+    TranscriptView w(0, [](AnalyzerSettings& s) { s.sweepTime = 0; });
     w.pick(SpanList, 14);  // FULL on KVA710
     w.wire();
     ASSERT_FALSE(w.ctx.form.enabled(CenterEdit));
@@ -247,7 +247,7 @@ TEST(MeasuringFunctions, AntennaPresetFromTheFullSpanFreesTheCenter) {
 }
 
 TEST(MeasuringFunctions, ProbeIsTriedTenTimes) {
-    WireView w;
+    TranscriptView w;
     w.answer("MFPROBELP7T", "ERR");
     w.choose(Lp7tRadio);
     Lines expected{"MEASOFF"};
@@ -258,7 +258,7 @@ TEST(MeasuringFunctions, ProbeIsTriedTenTimes) {
 
 TEST(MeasuringFunctions, CounterShortensTheListsAndLeavingRestoresThem) {
     // KVA730 at 5G: "10ms" is already out; FC takes "30ms" too, not "0.1s".
-    WireView w(1, [](AnalyzerSettings& s) { s.sweepTime = 1; });
+    TranscriptView w(1, [](AnalyzerSettings& s) { s.sweepTime = 1; });
     w.pick(SpanList, 14);
     w.wire();
     ASSERT_EQ(w.items(SweepTimeList).front(), "30ms");
@@ -306,7 +306,7 @@ TEST(MeasuringFunctions, PanelFollowsTheFunction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WireView w;
+        TranscriptView w;
         w.choose(c.radio);
         EXPECT_EQ(w.ctx.form.text(FunctionNameLabel), c.name);
         std::vector<int> enabled;
@@ -322,7 +322,7 @@ TEST(MeasuringFunctions, PanelFollowsTheFunction) {
 }
 
 TEST(MeasuringFunctions, SpuriousFreeToggles) {
-    WireView w;
+    TranscriptView w;
     w.view.onMenu(SpuriousFree);
     EXPECT_TRUE(w.ctx.menu.checked(SpuriousFree));
     w.view.onMenu(SpuriousFree);
@@ -331,7 +331,7 @@ TEST(MeasuringFunctions, SpuriousFreeToggles) {
 }
 
 TEST(MeasuringFunctions, RefusedInTheSmallLayout) {
-    WireView w;
+    TranscriptView w;
     w.ctx.display.smallLayout = 1;
     w.choose(CpBandRadio);
     w.view.onClicked(MeasuringFunctionButton);

@@ -1,4 +1,4 @@
-#include "measure/measurement_bands.h"
+#include "app/measurement_bands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "measure/band_geometry.h"
 #include "measure/entry_edit.h"
 #include "measure/measuring_function_choice.h"
-#include "tests/measure/wire_view.h"
+#include "tests/app/transcript_view.h"
 
 using namespace rfv;
 using namespace rfv::test;
@@ -15,7 +15,7 @@ using namespace rfv::test;
 namespace {
 
 // A view in CP BAND at 1 GHz, 1 MHz wide, on the 20M span.
-WireView& inChannelPowerBand(WireView& w) {
+TranscriptView& inChannelPowerBand(TranscriptView& w) {
     w.answer("CPCNTR?", "1.0000G");
     w.answer("CPWIDTH?", "1.0000M");
     w.choose(CpBandRadio);
@@ -23,7 +23,7 @@ WireView& inChannelPowerBand(WireView& w) {
     return w;
 }
 
-WireView& inAdjacentChannelPower(WireView& w, int radio) {
+TranscriptView& inAdjacentChannelPower(TranscriptView& w, int radio) {
     for (auto [q, v] : {std::pair{"ACPOFS?", "5.0000M"},
                         {"ACPCHBW?", "1.0000M"},
                         {"ACPREF?", "1.0000G"},
@@ -87,7 +87,7 @@ TEST(MeasurementBands, TypedValuesAreLimitedSentAndQueriedBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         for (int model : {0, 1}) {
-            WireView w(model);
+            TranscriptView w(model);
             w.choose(c.radio);
             w.wire();
             w.type(c.edit, c.typed);
@@ -104,14 +104,14 @@ TEST(MeasurementBands, TypedValuesAreLimitedSentAndQueriedBack) {
 }
 
 TEST(MeasurementBands, AnEditOfAnotherFunctionSendsNothing) {
-    WireView w;
+    TranscriptView w;
     w.type(BandCenterEdit, "1G");
     w.type(RatioEdit, "90");
     EXPECT_EQ(w.wire(), Lines{});
 }
 
 TEST(MeasurementBands, ChannelPowerBandKeepsItsPlaceWhenTheSpanChanges) {
-    WireView w;
+    TranscriptView w;
     inChannelPowerBand(w);
     EXPECT_EQ(w.view.context().settings.span, 7);
     w.pick(SpanList, 6);  // 10M: 10 kHz a point
@@ -127,7 +127,7 @@ TEST(MeasurementBands, ChannelPowerBandKeepsItsPlaceWhenTheSpanChanges) {
 
 TEST(MeasurementBands, AdjacentWidthsKeepOnePointWhileTheChannelPowerWidthMayVanish) {
     // 30 kHz wide at 20 kHz a point: less than one point either side.
-    WireView w;
+    TranscriptView w;
     inAdjacentChannelPower(w, AcpBandRadio);
     w.type(BandWidthEdit, "30k");
     w.type(ReferenceWidthEdit, "30k");
@@ -136,7 +136,7 @@ TEST(MeasurementBands, AdjacentWidthsKeepOnePointWhileTheChannelPowerWidthMayVan
     EXPECT_DOUBLE_EQ(w.ctx.settings.acpReferenceBandwidth, 10e3);
     EXPECT_DOUBLE_EQ(w.ctx.settings.acpAdjOffset, 2.5e6) << "250 points of 10 kHz";
 
-    WireView c;
+    TranscriptView c;
     inChannelPowerBand(c);
     c.type(BandWidthEdit, "30k");
     c.pick(SpanList, 6);
@@ -146,7 +146,7 @@ TEST(MeasurementBands, AdjacentWidthsKeepOnePointWhileTheChannelPowerWidthMayVan
 // Outside CP and ACP no band moves: a center change in OFF keeps the saved
 // band settings as they were.
 TEST(MeasurementBands, OnlyThePlacedActiveBandIsWorkedOutAgain) {
-    WireView w;
+    TranscriptView w;
     const AnalyzerSettings before = w.ctx.settings;
     w.type(CenterEdit, "1.2G");
     w.pick(SpanList, 6);
@@ -162,7 +162,7 @@ TEST(MeasurementBands, OnlyThePlacedActiveBandIsWorkedOutAgain) {
 }
 
 TEST(MeasurementBands, AdjacentChannelCursorsClampedAtTheWindow) {
-    WireView w;
+    TranscriptView w;
     w.ctx.display.zoom = {1, 250, 0, 0};  // x2, points 250 to 750
     inAdjacentChannelPower(w, AcpTotalRadio);
     EXPECT_DOUBLE_EQ(w.ctx.graph.cursorX(5), 250);
@@ -173,7 +173,7 @@ TEST(MeasurementBands, AdjacentChannelCursorsClampedAtTheWindow) {
 }
 
 TEST(MeasurementBands, OccupiedBandwidthFromItsResult) {
-    WireView w;
+    TranscriptView w;
     w.answer("MEASRES", "C:1.0010G W:2.0000M");
     w.choose(ObwRatioRadio);
     EXPECT_EQ(w.wire().back(), "MEASRES") << "one result, no second try";
@@ -216,7 +216,7 @@ TEST(MeasurementBands, ResultParsing) {
 }
 
 TEST(MeasurementBands, EditColoursFollowTheirCursors) {
-    WireView w;
+    TranscriptView w;
     const auto& o = w.ctx.options;
     auto colour = [&](int id) {
         const ControlState* c = w.ctx.form.find(id);
@@ -236,7 +236,7 @@ TEST(MeasurementBands, EditColoursFollowTheirCursors) {
 }
 
 TEST(MeasurementBands, AdjacentPeakReferenceStandsOnTheHighestPeak) {
-    WireView w;
+    TranscriptView w;
     inAdjacentChannelPower(w, AcpPeakRadio);
     EXPECT_FALSE(w.ctx.graph.cursor(5).visible) << "no peak found";
     EXPECT_EQ(w.ctx.form.text(ReferenceCenterEdit), "1.0000G");

@@ -1,4 +1,4 @@
-#include "measure/measuring_functions.h"
+#include "app/measuring_functions.h"
 
 #include <array>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "app/view_context.h"
 #include "link/command_id.h"
 #include "measure/entry_edit.h"
-#include "measure/measurement_bands.h"
+#include "app/measurement_bands.h"
 #include "measure/measuring_function_choice.h"
 #include "measure/panel_lists.h"
 #include "model/control_ids.h"
