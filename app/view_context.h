@@ -40,8 +40,9 @@ struct DisplayState {
     int settingsFileAvailable = 1;
     ZoomState zoom;
     int selectedMarker = 1;
-    int memoryNumberMin = 0;
-    int memoryNumberMax = 99;
+    // The range the last memory save was given, offered by the next one.
+    int memoryStartNumber = 0;
+    int memoryEndNumber = 99;
     bool startPhase = true;  // window layout still starting up
     // While the Setup sheet is up the acquisition timers skip their cycles.
     bool setupSheetOpen = false;

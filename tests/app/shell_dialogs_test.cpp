@@ -148,7 +148,7 @@ TEST(HelpText, Utf8WhenValidOtherwiseEightBit) {
 
 TEST(HelpText, ReadsTheProgramFoldersReadmeUpToItsLimit) {
     test::TempFolder temp;
-    const std::string& folder = temp.path();
+    const std::string& folder = temp.path;
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(readHelpText(folder).text, "") << "no file";
     EXPECT_EQ(readHelpText("").text, "");

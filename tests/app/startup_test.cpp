@@ -455,11 +455,10 @@ TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
     for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
                    TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow,
-                   rfv::Setup, ColorEdit, About, HelpText})
+                   LoadKva, SaveData, rfv::Setup, ColorEdit, About, HelpText})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData})
-        EXPECT_FALSE(h.view.menuEnabled(id)) << id;
-    h.view.onMenu(SaveData);  // not built: nothing happens
+    EXPECT_FALSE(h.view.menuEnabled(0)) << "no such command";
+    h.view.onMenu(SaveData);  // the file chooser is cancelled: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
     h.view.onMenu(Exit);
     EXPECT_EQ(h.window.closeRequests, 1);

@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test::readFile;
 using test::TempFolder;
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -94,8 +93,8 @@ TEST(PortMap, TheFileKeepsThePointedNamesAndLeavesOutWhatCannotBeUsed) {
 
 TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
     TempFolder folder;
-    PortMapFile file(folder.path());
-    EXPECT_EQ(file.filePath(), folder.file("RFV520-ports.ini"));
+    PortMapFile file(folder.path);
+    EXPECT_EQ(file.filePath(), folder.name("RFV520-ports.ini"));
     EXPECT_EQ(file.read().map, PortMap{}) << "no file: nothing chosen";
 
     writeFile(file.filePath(),
@@ -104,12 +103,12 @@ TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
     map.devices[2] = "/dev/ttyACM0";
     std::string why;
     ASSERT_TRUE(file.write(map, &why)) << why;
-    EXPECT_EQ(readFile(file.filePath()), "COM3 : /dev/ttyACM0\r\n");
+    EXPECT_EQ(TempFolder::read(file.filePath()), "COM3 : /dev/ttyACM0\r\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"RFV520-ports.ini"})
         << "no temporary file is left";
     EXPECT_EQ(file.read().map, map);
 
-    PortMapFile nowhere(folder.file("missing/folder"));
+    PortMapFile nowhere(folder.name("missing/folder"));
     EXPECT_FALSE(nowhere.write(map, &why));
     EXPECT_NE(why.find("missing/folder"), std::string::npos) << why;
 }
@@ -117,27 +116,27 @@ TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
 TEST(SerialDevices, ListsUsbAndAcmDevicesInNumberOrderWithTheirLastingNames) {
     TempFolder dev;
     for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "null", "ttyUSB"})
-        writeFile(dev.file(name), "");
-    fs::create_directories(dev.file("serial/by-id"));
-    fs::create_symlink("../../ttyUSB2", dev.file("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
-    fs::create_symlink("../../gone", dev.file("serial/by-id/usb-Gone-if00"));
+        writeFile(dev.name(name), "");
+    fs::create_directories(dev.name("serial/by-id"));
+    fs::create_symlink("../../ttyUSB2", dev.name("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
+    fs::create_symlink("../../gone", dev.name("serial/by-id/usb-Gone-if00"));
 
-    LinuxSerialDevices devices(dev.path());
+    LinuxSerialDevices devices(dev.path);
     const std::vector<SerialDeviceInfo> found = devices.list();
     std::vector<std::string> paths;
     for (const auto& d : found) paths.push_back(d.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{dev.file("ttyACM0"), dev.file("ttyUSB"),
-                                               dev.file("ttyUSB2"), dev.file("ttyUSB10")}));
+    EXPECT_EQ(paths, (std::vector<std::string>{dev.name("ttyACM0"), dev.name("ttyUSB"),
+                                               dev.name("ttyUSB2"), dev.name("ttyUSB10")}));
     ASSERT_EQ(found[2].byIdNames.size(), 1u);
-    EXPECT_EQ(found[2].byIdNames[0], dev.file("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
+    EXPECT_EQ(found[2].byIdNames[0], dev.name("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
     EXPECT_EQ(found[2].lastingName(), found[2].byIdNames[0]);
-    EXPECT_EQ(found[3].lastingName(), dev.file("ttyUSB10"));
+    EXPECT_EQ(found[3].lastingName(), dev.name("ttyUSB10"));
 
-    const DeviceAccess a = devices.access(dev.file("ttyUSB2"));
+    const DeviceAccess a = devices.access(dev.name("ttyUSB2"));
     EXPECT_TRUE(a.exists);
     EXPECT_TRUE(a.mayOpen);
     EXPECT_FALSE(a.group.empty());
-    EXPECT_FALSE(devices.access(dev.file("ttyUSB99")).exists);
+    EXPECT_FALSE(devices.access(dev.name("ttyUSB99")).exists);
 }
 
 TEST(SerialDevices, AHintForADeviceOfAnUnknownGroupStillSaysWhatToDo) {

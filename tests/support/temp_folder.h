@@ -1,51 +1,54 @@
 #pragma once
-// A folder of the test's own under /tmp, removed with everything in it at
-// the end of the test, and reading a file whole.
+// A folder of its own for one test, removed with everything in it afterwards.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
 namespace rfv::test {
 
-class TempFolder {
-public:
+struct TempFolder {
     TempFolder() {
-        char pattern[] = "/tmp/rfv520-test.XXXXXX";
-        path_ = ::mkdtemp(pattern) ? pattern : "";
+        std::string pattern = (std::filesystem::temp_directory_path() / "rfv520-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string{};
     }
     ~TempFolder() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // The path of a name in the folder.
+    std::string name(const std::string& n) const { return path + "/" + n; }
+    // Writes a file and gives its path.
+    std::string file(const std::string& n, std::string_view content) const {
+        const std::string p = name(n);
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
     // The names of what the folder holds.
     std::vector<std::string> names() const {
         std::vector<std::string> n;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+        for (const auto& e : std::filesystem::directory_iterator(path))
             n.push_back(e.path().filename());
         return n;
     }
+    std::size_t entries() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path)) ++n;
+        return n;
+    }
 
-private:
-    std::string path_;
+    std::string path;
 };
-
-// A file's bytes; empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace rfv::test
