@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
+#include "model/model_table.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -74,19 +75,7 @@ void Acquisition::acquireTrace() {
     view_.showTraceUnits();
     ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
     ctx_.form.setText(ResultEdit, ctx_.link.replyText());
-    switch (ctx_.settings.measurementMode) {
-        case MeasCp:
-            view_.placeChannelPowerCursors();
-            break;
-        case MeasAcp:
-            view_.placeAdjacentChannelCursors();
-            break;
-        case MeasObw:
-            view_.placeOccupiedBandwidthCursors();
-            break;
-        default:
-            break;
-    }
+    view_.placeBandCursors();
 }
 
 void Acquisition::restartAcquisitionTimer() {
@@ -101,41 +90,87 @@ void Acquisition::restartAcquisitionTimer() {
     if (period >= 0) ctx_.timers.start(static_cast<int>(ViewTimer::Accumulate), period);
 }
 
+int Acquisition::captureDeadlineMs(int sweepTime) {
+    const int sweep =
+        sweepTime >= 0 && sweepTime < static_cast<int>(kSweepSeconds.size())
+            ? static_cast<int>(kSweepSeconds[static_cast<std::size_t>(sweepTime)] * 1000)
+            : 0;
+    return sweep + 2000;
+}
+
 void Acquisition::pauseCapture() {
+    endCapture();
+}
+
+bool Acquisition::endCapture() {
     SerialLink& link = ctx_.link;
-    link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
-    if (ctx_.linkState.running != 1 || accumulating()) return;
+    int heard = link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
+    if (ctx_.linkState.running != 1 || accumulating()) return true;
     link.writeRaw("\r\n");
     int got = link.readRaw(link.replyData(), 8);
+    heard += got;
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 8);
     if (!startsWithNoCase(reply, got, "ERR")) {
         ctx_.clock.sleepMs(200);
         link.writeRaw("\r\n");
-        link.readRaw(link.replyData(), 8);
+        heard += link.readRaw(link.replyData(), 8);
     }
+    return heard > 0;
 }
 
 void Acquisition::resumeCapture() {
     if (ctx_.linkState.running != 1 || accumulating()) return;
     SerialLink& link = ctx_.link;
+    // A stray byte ahead of the COMP would keep every poll from seeing it.
+    link.discardInput();
     link.setTransmitText("CAPT\r\n");
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
+    captureSentMs_ = ctx_.clock.nowMs();
+}
+
+void Acquisition::switchToHold() {
+    if (ctx_.linkState.running != 1) return;
+    pauseCapture();
+    ctx_.linkState.running = 0;
+    ctx_.form.setText(HoldRunCheck, "Hold");
+    ctx_.form.setChecked(HoldRunCheck, 0);
 }
 
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout) view_.acquireTrace();
+    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout && !ctx_.linkState.lineBusy)
+        view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
 void Acquisition::onCompletionTimer() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout) return;
+    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy) return;
     SerialLink& link = ctx_.link;
     int got = link.readRaw(link.replyData(), 6);
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 6);
-    if (!startsWithNoCase(reply, got, "COMP")) return;
-    view_.acquireTrace();
+    if (startsWithNoCase(reply, got, "COMP")) {
+        lostCaptureReported_ = false;
+        view_.acquireTrace();
+        resumeCapture();
+        return;
+    }
+    if (captureSentMs_ && !accumulating() &&
+        ctx_.clock.nowMs() - *captureSentMs_ > captureDeadlineMs(ctx_.settings.sweepTime))
+        restartLostCapture();
+}
+
+// A COMP that never comes (one corrupted byte, a pulled cable) would stop Run
+// for good: the capture counts as lost and a new one is started, as the next
+// command exchange would. When nothing answers the empty lines either, the
+// user hears of it once; the cycle keeps trying quietly.
+void Acquisition::restartLostCapture() {
+    const bool answered = endCapture();
     resumeCapture();
+    if (answered || lostCaptureReported_) return;
+    lostCaptureReported_ = true;
+    // The new capture is out before the message box, whose loop runs the poll.
+    ctx_.link.setReplyText(ctx_.link.isOpen() ? kReadError : kWriteError);
+    ctx_.showConnectionError();
 }
 
 bool Acquisition::refusedWhileSmall() {
@@ -151,12 +186,10 @@ void Acquisition::onHoldRunClicked() {
         return;
     }
     if (ctx_.linkState.running == 1) {
-        ctx_.linkState.running = 0;
-        form.setText(HoldRunCheck, "Hold");
-        form.setChecked(HoldRunCheck, 0);
-        pauseCapture();
+        switchToHold();
         return;
     }
+    lostCaptureReported_ = false;
     ctx_.linkState.running = 1;
     form.setText(HoldRunCheck, "Run");
     form.setChecked(HoldRunCheck, 1);
@@ -184,11 +217,7 @@ void Acquisition::onAutoTuneClicked() {
     form.setText(AutoTuneCheck, "Auto Tuning...");
     form.setChecked(AutoTuneCheck, 1);
     ctx_.display.numberDialogMode = 0;
-    if (ctx_.linkState.running == 1) {
-        ctx_.linkState.running = 0;
-        form.setChecked(HoldRunCheck, 0);
-        form.setText(HoldRunCheck, "Hold");
-    }
+    switchToHold();
     ctx_.sendCommand(toInt(CommandId::AutoSet));
 
     WaitWindow wait(ctx_.link, ctx_.options, ctx_.display.numberDialogMode);

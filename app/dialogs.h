@@ -1,13 +1,20 @@
 #pragma once
 // Message boxes and file choosers the view asks for. The desktop shows Qt
 // dialogs; tests script the answers and record what was shown.
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/hard_copy_dialog.h"
 #include "display/marker_conversion.h"
+#include "display/trace_selection.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
+#include "output/picture.h"
+#include "output/print_layout.h"
+#include "measure/measuring_function_choice.h"
 
 namespace rfv {
 
@@ -23,6 +30,11 @@ struct FileChooserRequest {
     std::string initialName;
 };
 
+struct PrintJob {
+    std::string documentName;  // UTF-8
+    bool operator==(const PrintJob&) const = default;
+};
+
 class Dialogs : public MessageSink, public WaitWindowHost {
 public:
     // The chosen path, or nothing when the user cancelled.
@@ -31,6 +43,19 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 133 "Measuring Function": shows the rules' radios (checked,
+    // enabled), leaves the user's check in them, and tells whether OK closed it.
+    virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
+    // Dialog 141 "Trace Select": shows the rules' radio and "View" checks; on
+    // OK leaves the user's checks in them (the caller then accepts them) and
+    // tells whether OK closed it.
+    virtual bool traceSelect(TraceSelection& dialog) = 0;
+    // Dialog 152, modal: runs the session's timers and shows its picture
+    // until the window closes. The session is open when it comes.
+    virtual void hardCopy(HardCopyDialog& dialog) = 0;
+    // The system's print dialog, then the picture on one page, one copy,
+    // scaled to fit (placeOnPage).
+    virtual PrintOutcome printPicture(const Image24& picture, const PrintJob& job) = 0;
 };
 
 // A shown message, as tests see it.
@@ -49,8 +74,22 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion dialog
-// answer from queues (empty: cancelled).
+// A Measuring Function dialog as it opened.
+struct ShownMeasuringFunction {
+    int checked = 0;  // the checked radio, 0 for none
+    std::vector<int> disabled;
+    bool operator==(const ShownMeasuringFunction&) const = default;
+};
+
+// A Trace Select dialog as it opened, and what a scripted user checks there.
+struct TraceChecks {
+    int trace = 0;                               // the checked radio, 0 for none
+    std::array<bool, kStoredTraces + 1> view{};  // [1..10]: the "View" boxes
+    bool operator==(const TraceChecks&) const = default;
+};
+
+// Records every message; file choosers and the Marker Conversion, Trace
+// Select and Measuring Function dialogs answer from queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -78,6 +117,38 @@ public:
         return true;
     }
 
+    // An answer checks that radio and presses OK (a disabled one stays
+    // unchecked, as a click on it would); nothing presses Cancel.
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override {
+        ShownMeasuringFunction shown;
+        for (const auto& r : MeasuringFunctionChoice::radios()) {
+            if (dialog.checked(r.id)) shown.checked = r.id;
+            if (!dialog.enabled(r.id)) shown.disabled.push_back(r.id);
+        }
+        functionsShown.push_back(shown);
+        if (functionAnswers.empty()) return false;
+        const std::optional<int> answer = functionAnswers.front();
+        functionAnswers.erase(functionAnswers.begin());
+        if (!answer) return false;
+        dialog.check(*answer);
+        return true;
+    }
+
+    bool traceSelect(TraceSelection& dialog) override {
+        TraceChecks shown{dialog.checkedTrace(), {}};
+        for (int k = 1; k <= kStoredTraces; ++k)
+            shown.view[static_cast<std::size_t>(k)] = dialog.viewChecked(k);
+        traceSelectionsShown.push_back(shown);
+        if (traceSelectAnswers.empty()) return false;
+        const std::optional<TraceChecks> answer = traceSelectAnswers.front();
+        traceSelectAnswers.erase(traceSelectAnswers.begin());
+        if (!answer) return false;
+        dialog.checkTrace(answer->trace);
+        for (int k = 1; k <= kStoredTraces; ++k)
+            dialog.setViewChecked(k, answer->view[static_cast<std::size_t>(k)]);
+        return true;
+    }
+
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
     void runModal(WaitWindow& window) override {
@@ -101,6 +172,28 @@ public:
         ++progressWindowsClosed;
     }
 
+    // Fires the session's timers as the window would, calling duringHardCopy
+    // before each, until both have stopped or hardCopyCloseAfterTicks have
+    // fired; then gives the window the commands in hardCopyCommands.
+    void hardCopy(HardCopyDialog& dialog) override {
+        ++hardCopiesShown;
+        HardCopySession& s = dialog.session();
+        constexpr int kTickLimit = kReplyBufferSize;  // more than any transfer takes
+        for (int t = 0; t < kTickLimit && t != hardCopyCloseAfterTicks; ++t) {
+            const bool send = s.timerRunning(HardCopySession::SendTimer);
+            if (!send && !s.timerRunning(HardCopySession::ReceiveTimer)) break;
+            if (duringHardCopy) duringHardCopy(t);
+            s.onTimer(send ? HardCopySession::SendTimer : HardCopySession::ReceiveTimer);
+        }
+        lastHardCopy = s.image();
+        lastHardCopyStrips = s.stripsReceived();
+        for (int id : hardCopyCommands) dialog.onCommand(id, hardCopyWindow);
+    }
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
+        printed.push_back({picture, job});
+        return printOutcome;
+    }
+
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
@@ -111,6 +204,23 @@ public:
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<ShownMeasuringFunction> functionsShown;
+    std::vector<std::optional<int>> functionAnswers;
+    std::vector<TraceChecks> traceSelectionsShown;
+    std::vector<std::optional<TraceChecks>> traceSelectAnswers;
+    int hardCopiesShown = 0;
+    std::function<void(int tick)> duringHardCopy;
+    int hardCopyCloseAfterTicks = -1;
+    HardCopyImage lastHardCopy;  // the picture when the window closed
+    int lastHardCopyStrips = 0;
+    std::vector<int> hardCopyCommands;
+    RecordingHardCopyWindow hardCopyWindow;
+    struct PrintRequest {
+        Image24 picture;
+        PrintJob job;
+    };
+    std::vector<PrintRequest> printed;
+    PrintOutcome printOutcome = PrintOutcome::Cancelled;
 
 private:
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {

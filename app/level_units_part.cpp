@@ -4,7 +4,7 @@
 
 #include "link/command_id.h"
 #include "model/control_ids.h"
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "display/marker_conversion.h"

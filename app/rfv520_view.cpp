@@ -3,16 +3,22 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/level_units_part.h"
+#include "app/markers_part.h"
 #include "app/menu_ids.h"
-#include "app/panel_lists.h"
+#include "app/output_commands.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
+#include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
+#include "app/control_panel.h"
+#include "app/measurement_bands.h"
+#include "app/measuring_functions.h"
+#include "model/control_ids.h"
+#include "model/word_list.h"
 
 namespace rfv {
 
@@ -41,8 +47,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
       activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
       protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
-                                                  ctx_.linkState, ctx_.liveTrace,
-                                                  ctx_.busyCursor, ctx_.dialogs)),
+                                                  ctx_.linkState, ctx_.liveTrace, ctx_.busyCursor,
+                                                  ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
@@ -50,7 +56,13 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       startup_(std::make_unique<StartupSequence>(ctx_, *this)),
       acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
-      userData_(std::make_unique<UserDataCommands>(ctx_, *this)) {
+      userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
+      functions_(std::make_unique<MeasuringFunctions>(ctx_, *this)),
+      bands_(std::make_unique<MeasurementBands>(ctx_, *this)),
+      panel_(std::make_unique<ControlPanel>(ctx_, *this)),
+      markers_(std::make_unique<MarkersPart>(ctx_, *this)),
+      zoom_(std::make_unique<ZoomPart>(ctx_, *this)),
+      output_(std::make_unique<OutputCommands>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
@@ -77,9 +89,67 @@ void CRFV520View::buildMenuTable() {
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
         {Remote, [this] { acquisition_->onRemoteMenu(); }},
         {DetailedTrace, [this] { acquisition_->onDetailedTraceMenu(); }},
+        {MeasuringFunction, [this] { functions_->openMeasuringFunction(); }},
+        {SpuriousFree, [this] { functions_->toggleSpuriousFree(); }},
+        {MarkerToCf, [this] { markers_->onMarkerToCf(); }},
+        {TraceSelect, [this] { zoom_->onTraceSelect(); }},
+        {HardCopy, [this] { output_->openHardCopy(); }},
+        {CaptureSave, [this] { output_->saveScreenCapture(); }},
+        {CaptureClipboard, [this] { output_->copyScreenCapture(); }},
+        {PrintWindow, [this] { output_->printWindow(); }},
     };
+    for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
+        menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
     controlHandlers_[AutoTuneCheck] = [this] { acquisition_->onAutoTuneClicked(); };
+    controlHandlers_[MeasuringFunctionButton] = [this] { functions_->openMeasuringFunction(); };
+    for (int id : {BandCenterEdit, BandWidthEdit, ReferenceCenterEdit, ReferenceWidthEdit,
+                   RatioEdit, XdbDownEdit})
+        controlHandlers_[id] = [this, id] { bands_->onBandEditCommitted(id); };
+    ControlPanel& p = *panel_;
+    const std::pair<int, Handler> panelHandlers[] = {
+        {CenterEdit, [&p] { p.onCenterCommitted(); }},
+        {SpanList, [&p] { p.onSpanSelected(); }},
+        {RbwList, [&p] { p.onRbwSelected(); }},
+        {RbwAutoCheck, [&p] { p.onAutoClicked(RbwAutoCheck); }},
+        {VbwList, [&p] { p.onVbwSelected(); }},
+        {VbwAutoCheck, [&p] { p.onAutoClicked(VbwAutoCheck); }},
+        {ReferenceEdit, [&p] { p.onReferenceCommitted(); }},
+        {OffsetEdit, [&p] { p.onOffsetCommitted(); }},
+        {UnitList, [&p] { p.onUnitSelected(); }},
+        {ScaleList, [&p] { p.onScaleSelected(); }},
+        {SweepTimeList, [&p] { p.onSweepTimeSelected(); }},
+        {SweepAutoCheck, [&p] { p.onAutoClicked(SweepAutoCheck); }},
+        {DetectionList, [&p] { p.onDetectionSelected(); }},
+        {CalculationList, [&p] { p.onCalculationSelected(); }},
+        {NumberList, [&p] { p.onNumberSelected(); }},
+        {ImpedanceList, [&p] { p.onImpedanceSelected(); }},
+        {MarkerModeList, [&p] { p.onMarkerModeSelected(); }},
+    };
+    for (const auto& [id, handler] : panelHandlers) controlHandlers_[id] = handler;
+    // The up-down buttons report as scroll events (onScroll).
+    scrollHandlers_[ReferenceUpDown] = [&p](ScrollAction a) { p.onReferenceStep(a); };
+    scrollHandlers_[OffsetUpDown] = [&p](ScrollAction a) { p.onOffsetStep(a); };
+    for (const auto& [id, handler] : scrollHandlers_) ctx_.form.setEnabled(id, true);
+    controlHandlers_.insert({
+        {PeakButton, [this] { markers_->onPeak(); }},
+        {NextPeakButton, [this] { markers_->onNext(); }},
+        {PeakNormalRadio, [this] { markers_->onPeakSearchMode(0); }},
+        {PeakZoneRadio, [this] { markers_->onPeakSearchMode(kPeakZone); }},
+        {Marker1Radio, [this] { markers_->onSelectMarker(1); }},
+        {Marker2Radio, [this] { markers_->onSelectMarker(2); }},
+        {ZoneCenterEdit, [this] { markers_->onZoneCenterCommitted(); }},
+        {ZoneWidthEdit, [this] { markers_->onZoneWidthCommitted(); }},
+        {Marker1FrequencyEdit, [this] { markers_->onMarker1Committed(); }},
+        {Marker2FrequencyEdit, [this] { markers_->onMarker2Committed(); }},
+    });
+    controlHandlers_.insert({
+        {XZoomList, [this] { zoom_->onXZoom(); }},
+        {YZoomList, [this] { zoom_->onYZoom(); }},
+        {HorizontalScroll, [this] { zoom_->onHorizontalScroll(scrollAction_, scrollPosition_); }},
+        {VerticalScroll, [this] { zoom_->onVerticalScroll(scrollAction_, scrollPosition_); }},
+        {ActiveTraceList, [this] { zoom_->onActiveTrace(); }},
+    });
     // The form starts with its input controls disabled; those with a handler
     // take input from the start.
     for (const auto& [id, handler] : controlHandlers_) ctx_.form.setEnabled(id, true);
@@ -105,15 +175,23 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
+    afterEvent();
+}
+
+void CRFV520View::afterEvent() {
     holdUnbuiltControlsDisabled();
+    panel_->syncUpDowns();
 }
 void CRFV520View::destroy() {
     startup_->destroy();
 }
+const std::string& CRFV520View::settingsWriteFailure() const {
+    return startup_->settingsWriteFailure();
+}
 
 void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 void CRFV520View::onEditCommitted(int id) {
     routeControl(id);
@@ -124,7 +202,14 @@ void CRFV520View::onListSelected(int id) {
 void CRFV520View::onClicked(int id) {
     routeControl(id);
 }
-void CRFV520View::onScroll(int id, ScrollAction, int) {
+void CRFV520View::onScroll(int id, ScrollAction action, int position) {
+    scrollAction_ = action;
+    scrollPosition_ = position;
+    if (auto it = scrollHandlers_.find(id); it != scrollHandlers_.end()) {
+        it->second(action);
+        afterEvent();
+        return;
+    }
     routeControl(id);
 }
 void CRFV520View::onSize(int width, int height) {
@@ -135,16 +220,22 @@ void CRFV520View::onSize(int width, int height) {
 
 void CRFV520View::onMenu(int id) {
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 
 void CRFV520View::onTimer(int id) {
     switch (static_cast<ViewTimer>(id)) {
-        case ViewTimer::Startup: startup_->onStartupTimer(); break;
-        case ViewTimer::Accumulate: acquisition_->onAccumulateTimer(); break;
-        case ViewTimer::Completion: acquisition_->onCompletionTimer(); break;
+        case ViewTimer::Startup:
+            startup_->onStartupTimer();
+            break;
+        case ViewTimer::Accumulate:
+            acquisition_->onAccumulateTimer();
+            break;
+        case ViewTimer::Completion:
+            acquisition_->onCompletionTimer();
+            break;
     }
-    holdUnbuiltControlsDisabled();
+    afterEvent();
 }
 
 void CRFV520View::onCursorChanged(int, double, double, bool) {
@@ -155,7 +246,7 @@ bool CRFV520View::menuEnabled(int id) const {
     return menuHandlers_.count(id) != 0;
 }
 bool CRFV520View::controlHandled(int id) const {
-    return controlHandlers_.count(id) != 0;
+    return controlHandlers_.count(id) != 0 || scrollHandlers_.count(id) != 0;
 }
 
 void CRFV520View::readAllSettings() {
@@ -170,12 +261,24 @@ void CRFV520View::presetSettings() {
 void CRFV520View::readWriteSettingsFile(int direction) {
     startup_->readWriteSettingsFile(direction);
 }
-void CRFV520View::refreshMeasurementPanel() {}
-void CRFV520View::placeChannelPowerCursors() {}
-void CRFV520View::placeAdjacentChannelCursors() {}
-void CRFV520View::placeOccupiedBandwidthCursors() {}
-void CRFV520View::placePeakZoneCursors() {}
-void CRFV520View::refreshMarkerReadouts() {}
+void CRFV520View::refreshMeasurementPanel() {
+    functions_->refreshMeasurementPanel();
+}
+void CRFV520View::placeChannelPowerCursors() {
+    bands_->placeChannelPowerCursors();
+}
+void CRFV520View::placeAdjacentChannelCursors() {
+    bands_->placeAdjacentChannelCursors();
+}
+void CRFV520View::placeOccupiedBandwidthCursors() {
+    bands_->placeOccupiedBandwidthCursors();
+}
+void CRFV520View::placePeakZoneCursors() {
+    markers_->placePeakZoneCursors();
+}
+void CRFV520View::refreshMarkerReadouts() {
+    markers_->refreshMarkerReadouts();
+}
 void CRFV520View::showTraceUnits() {
     units_->showTraceUnits();
 }
@@ -185,7 +288,9 @@ void CRFV520View::showSettingUnits() {
 void CRFV520View::acquireTrace() {
     acquisition_->acquireTrace();
 }
-void CRFV520View::refreshEdgeLabels() {}
+void CRFV520View::refreshEdgeLabels() {
+    zoom_->refreshEdgeLabels();
+}
 
 void CRFV520View::plotAcquiredTrace() {
     plotter_->storeAcquiredTrace();
@@ -193,7 +298,9 @@ void CRFV520View::plotAcquiredTrace() {
     if (ctx_.settings.peakSearchMode == kPeakZone) placePeakZoneCursors();
 }
 
-void CRFV520View::applyTraceSelection() {}
+void CRFV520View::applyTraceSelection() {
+    zoom_->applyTraceSelection();
+}
 void CRFV520View::plotTrace(int k) {
     plotter_->plotTrace(k);
 }
@@ -205,7 +312,19 @@ void CRFV520View::applyDisplayColours() {
     rfv::applyDisplayColours(ctx_.graph, ctx_.options);
 }
 void CRFV520View::applyModelLists() {
-    rfv::applyModelLists(ctx_);
+    panel_->applyModelLists();
+}
+void CRFV520View::rederiveBandSettings() {
+    bands_->rederiveBandSettings();
+}
+void CRFV520View::followFrequencyChange() {
+    panel_->followFrequencyChange();
+}
+void CRFV520View::redrawBandCursors() {
+    bands_->redrawBandCursors();
+}
+void CRFV520View::switchToHold() {
+    acquisition_->switchToHold();
 }
 void CRFV520View::pauseCapture() {
     acquisition_->pauseCapture();
@@ -218,6 +337,24 @@ void CRFV520View::restartAcquisitionTimer() {
 }
 void CRFV520View::updateFieldStrengthCorrection() {
     units_->updateFieldStrengthCorrection();
+}
+int CRFV520View::findPeak(int r) {
+    return markers_->findPeak(r);
+}
+void CRFV520View::placeBandCursors() {
+    switch (ctx_.settings.measurementMode) {
+        case MeasCp:
+            placeChannelPowerCursors();
+            break;
+        case MeasAcp:
+            placeAdjacentChannelCursors();
+            break;
+        case MeasObw:
+            placeOccupiedBandwidthCursors();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace rfv

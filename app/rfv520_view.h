@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/view_context.h"
 #include "measure/form_layout.h"
@@ -18,6 +19,12 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class MeasuringFunctions;
+class MeasurementBands;
+class ControlPanel;
+class MarkersPart;
+class ZoomPart;
+class OutputCommands;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -34,6 +41,9 @@ public:
     // Life cycle, called by the frame.
     void firstUpdate();
     void destroy();
+    // After destroy(): the message shown when the settings could not be
+    // written, empty when they were (the program then ends with a failure).
+    const std::string& settingsWriteFailure() const;
 
     // User events from the desktop (the models already hold the new value).
     void onEditCommitted(int id);
@@ -74,17 +84,33 @@ public:
     void startExchange();
     void applyDisplayColours();
     void applyModelLists();
+    // The CP and ACP band frequencies again from where their bands stand on
+    // the graph, after a change of center frequency or span.
+    virtual void rederiveBandSettings();
+    // What follows a new center frequency or span on the graph.
+    virtual void followFrequencyChange();
+    // The band cursors again after a zoom or scroll; nothing is sent.
+    virtual void redrawBandCursors();
+    // Running to Hold: the outstanding capture is ended first. Every switch
+    // from Run to Hold (the Hold/Run box, Auto Tune, the measuring functions
+    // and the loads that stop acquisition) goes through this.
+    virtual void switchToHold();
+    // Graph X of peak r (0 the highest) on the live trace, or -1 for none.
+    virtual int findPeak(int r);
     virtual void pauseCapture();
     virtual void resumeCapture();
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // The band cursors of the current measuring function (CP, ACP or OBW).
+    void placeBandCursors();
 
 private:
     using Handler = std::function<void()>;
     void buildMenuTable();
     void holdUnbuiltControlsDisabled();
     void routeControl(int id);
+    void afterEvent();
 
     ViewContext ctx_;
     std::unique_ptr<ActiveTracePoints> activePoints_;
@@ -95,9 +121,19 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<MeasuringFunctions> functions_;
+    std::unique_ptr<MeasurementBands> bands_;
+    std::unique_ptr<ControlPanel> panel_;
+    std::unique_ptr<MarkersPart> markers_;
+    std::unique_ptr<ZoomPart> zoom_;
+    std::unique_ptr<OutputCommands> output_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
+    std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;
     LastSize laidOut_;
+    // The scroll event being handled.
+    ScrollAction scrollAction_ = ScrollAction::End;
+    int scrollPosition_ = 0;
 };
 
 }  // namespace rfv

@@ -23,6 +23,8 @@ public:
     void setUserDataParser(UserDataParser parser) override {
         file_.setUserDataParser(std::move(parser));
     }
+    std::string location() const override { return file_.filePath(); }
+    std::string lastError() const override { return file_.lastError(); }
 
     SettingsFile& file() { return file_; }
 

@@ -21,6 +21,8 @@ public:
     void onPreset();
 
 private:
+    // sendCommand for All Reading; false once the exchange has to end.
+    bool ask(int id);
     void reopenAndTransfer(bool reading);
     bool refuseInSmallLayout();
     void showCenterFrequency();
@@ -32,6 +34,7 @@ private:
 
     ViewContext& ctx_;
     CRFV520View& view_;
+    int unansweredInARow_ = 0;
 };
 
 }  // namespace rfv

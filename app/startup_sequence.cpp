@@ -48,8 +48,9 @@ void StartupSequence::onStartupTimer() {
 void StartupSequence::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    // Both acquisition timers, so neither fires into a closing view.
+    // No timer may fire into a closing view, the start-up one included.
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
+    ctx_.timers.stop(static_cast<int>(ViewTimer::Startup));
     ctx_.timers.stop(static_cast<int>(ViewTimer::Completion));
     ctx_.link.closePort();
     if (ctx_.display.settingsFileAvailable == 1) view_.readWriteSettingsFile(1);
@@ -60,7 +61,14 @@ void StartupSequence::readWriteSettingsFile(int direction) {
     if (direction != 0) ctx_.options.detailedTrace = ctx_.menu.checked(DetailedTrace) ? 1 : 0;
     StoreResult r = direction == 0 ? ctx_.settingsStore.read(ctx_.settings, ctx_.options)
                                    : ctx_.settingsStore.write(ctx_.settings, ctx_.options);
-    if (r == StoreResult::CannotOpen) ctx_.display.settingsFileAvailable = 0;
+    if (r != StoreResult::CannotOpen) return;
+    ctx_.display.settingsFileAvailable = 0;
+    if (direction == 0) return;  // start-up says so itself, and ends the program
+    // The settings of this run would be lost without a word.
+    writeFailure_ = "The settings could not be saved to " + ctx_.settingsStore.location();
+    if (const std::string why = ctx_.settingsStore.lastError(); !why.empty())
+        writeFailure_ += ": " + why;
+    ctx_.dialogs.messageBox(writeFailure_, "Write error", MessageIcon::Warning);
 }
 
 void StartupSequence::presetSettings() {
@@ -84,7 +92,15 @@ void StartupSequence::presetSettings() {
     d.smallLayout = 0;
     d.settingsFileAvailable = 1;
     ctx_.settingsStore.presetAvailability();
+    // Back to x1 in both directions, the lists and bars with it; the scroll
+    // position of the last zoom-off is kept.
+    const int savedXScroll = d.zoom.savedXScroll;
     d.zoom = ZoomState{};
+    d.zoom.savedXScroll = savedXScroll;
+    ctx_.form.select(XZoomList, 0);
+    ctx_.form.select(YZoomList, 0);
+    ctx_.form.setVisible(HorizontalScroll, false);
+    ctx_.form.setVisible(VerticalScroll, false);
     d.selectedMarker = 1;
     d.memoryNumberMin = 0;
     d.memoryNumberMax = 99;

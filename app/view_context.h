@@ -78,6 +78,13 @@ struct ViewContext : ViewSeams {
     void showConnectionError() {
         if (commands) commands->showConnectionError();
     }
+    // Commands that need the large window say so in the small one.
+    bool refusedInSmallLayout() {
+        if (!display.smallLayout) return false;
+        dialogs.messageBox("When a window is small it is not able to use it.", "",
+                           MessageIcon::Warning);
+        return true;
+    }
 };
 
 }  // namespace rfv

@@ -2,6 +2,9 @@
 // points each, as plotAcquiredTrace does after every sweep.
 #include <benchmark/benchmark.h>
 
+#include <array>
+
+#include "display/peak_search.h"
 #include "display/trace_plotter.h"
 
 namespace {
@@ -32,6 +35,19 @@ void BM_PlotElevenDetailedTraces(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlotElevenDetailedTraces);
+
+// Peak on a noisy 1001-point trace: the whole trace is the window and a
+// local peak every few points gives the exchange ordering most to do.
+void BM_FindPeakOnANoisyDetailedTrace(benchmark::State& state) {
+    std::array<std::uint8_t, rfv::kTracePointCapacity> points{};
+    for (int i = 0; i < rfv::kTracePointCapacity; ++i)
+        points[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(40 + (i * 37) % 29);
+    rfv::PeakSearchInput in;
+    in.points = points;
+    in.traceKind = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(rfv::findPeak(in, 0));
+}
+BENCHMARK(BM_FindPeakOnANoisyDetailedTrace);
 
 }  // namespace
 

@@ -295,7 +295,11 @@ void FormWidget::reflect(int id, ControlChange what) {
             break;
         case ControlChange::Range:
             if (auto* s = qobject_cast<QScrollBar*>(w)) {
-                s->setRange(c->minimum, c->maximum);
+                // With a page of p the thumb's start goes up to maximum - p + 1.
+                const int last =
+                    c->page > 0 ? std::max(c->minimum, c->maximum - c->page + 1) : c->maximum;
+                s->setRange(c->minimum, last);
+                if (c->page > 0) s->setPageStep(c->page);
                 s->setValue(c->position);
             } else if (auto* p = qobject_cast<QProgressBar*>(w)) {
                 p->setRange(c->minimum, c->maximum);

@@ -11,6 +11,23 @@ const QColor kLiveTraceColour(0xB0, 0xFF, 0x30);
 constexpr int kGrabDistance = 4;  // pixels either side of a cursor line
 }  // namespace
 
+// Fixed divisions whose labels the model gives: frequencies or times of the
+// visible window.
+class XTicker final : public QCPAxisTickerFixed {
+public:
+    explicit XTicker(const GraphControl& graph) : graph_(graph) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+        const std::string text =
+            xTickLabel(graph_.xLabels(), tick, graph_.axis(GraphControl::AxisX).majorInterval);
+        return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    }
+
+private:
+    const GraphControl& graph_;
+};
+
 QColor toQColor(Colour c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -24,8 +41,9 @@ GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
         cursors_[c] = new QCPItemStraightLine(this);
         cursors_[c]->setSelectable(false);
     }
+    xAxis->setTicker(QSharedPointer<XTicker>::create(graph_));
+    yAxis->setTicker(QSharedPointer<QCPAxisTickerFixed>::create());
     for (QCPAxis* a : {xAxis, yAxis}) {
-        a->setTicker(QSharedPointer<QCPAxisTickerFixed>::create());
         a->grid()->setSubGridVisible(false);
         a->grid()->setZeroLinePen(Qt::NoPen);
     }

@@ -1,6 +1,9 @@
 // rfv520: the main frame around the main view, on Qt.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +11,21 @@
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
 #include "model/word_list.h"
+
+namespace {
+
+// The folder that holds RFV520.ini: the program's own while the user may
+// write there (a build tree, an installation of one's own); a copy installed
+// in a system folder keeps each user's settings in their configuration folder.
+std::string settingsFolder() {
+    const QString own = QCoreApplication::applicationDirPath();
+    if (QFileInfo(own).isWritable()) return own.toStdString();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return config.toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,7 +49,7 @@ int main(int argc, char** argv) {
     args.process(app);
 
     rfv::ProgramOptions options;
-    options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    options.programFolder = settingsFolder();
     options.device = args.value(device).toStdString();
     if (args.isSet(baud)) {
         const int rate = args.value(baud).toInt();
@@ -60,5 +78,7 @@ int main(int argc, char** argv) {
             });
         });
     }
-    return app.exec();
+    const int status = app.exec();
+    program.finish();
+    return status != 0 ? status : program.exitStatus();
 }

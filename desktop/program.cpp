@@ -1,6 +1,7 @@
 #include "desktop/program.h"
 
 #include <QTimer>
+#include <cstdio>
 
 #include "app/form_catalogue.h"
 
@@ -21,19 +22,25 @@ Program::Program(const ProgramOptions& options) : settingsStore_(options.program
     mainWindow_.setWindow(frame_.get());
     dialogs_.setParent(frame_.get());
     alive_ = true;
-    frame_->setCloseHandler([this] {
-        if (!alive_) return;
-        alive_ = false;
-        view_->destroy();
-    });
+    frame_->setCloseHandler([this] { endView(); });
 }
 
 Program::~Program() {
-    if (alive_) {
-        alive_ = false;
-        view_->destroy();
-    }
+    endView();
     frame_.reset();
+}
+
+void Program::endView() {
+    if (!alive_) return;
+    alive_ = false;
+    view_->destroy();
+    // The message box has said it; a script running the program hears it here.
+    if (const std::string& failure = view_->settingsWriteFailure(); !failure.empty())
+        std::fprintf(stderr, "rfv520: %s\n", failure.c_str());
+}
+
+void Program::finish() {
+    endView();
 }
 
 void Program::start() {

@@ -31,12 +31,18 @@ public:
     void start();
     // True once the start-up exchange has returned.
     bool started() const { return started_; }
+    // Ends the view if the window has not done so (writes the settings).
+    void finish();
+    // 1 when the settings could not be written at the end, else 0.
+    int exitStatus() const { return view_->settingsWriteFailure().empty() ? 0 : 1; }
 
     CMainFrame& frame() { return *frame_; }
     CRFV520View& view() { return *view_; }
     ViewContext& context() { return view_->context(); }
 
 private:
+    void endView();
+
     PosixSerialPort port_;
     SteadyClock clock_;
     QtDialogs dialogs_;

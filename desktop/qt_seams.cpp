@@ -1,12 +1,15 @@
 #include "desktop/qt_seams.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include "desktop/wait_window_dialog.h"
+#include "desktop/window_pictures.h"
 
 namespace rfv {
 
@@ -135,6 +138,26 @@ void QtMainWindow::setShowState(ShowState state) {
 
 void QtMainWindow::requestClose() {
     if (window_) QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+}
+
+std::optional<Image24> QtMainWindow::renderClientArea() {
+    if (!window_) return std::nullopt;
+    return renderWidget(window_->centralWidget());
+}
+
+std::optional<Image24> QtMainWindow::renderWindow() {
+    return renderWidget(window_);
+}
+
+void QtMainWindow::copyToClipboard(const Image24& picture) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(toQImage(picture));
+}
+
+ScreenSize QtMainWindow::screenSize() const {
+    const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return {screen->size().width(), screen->size().height()};
 }
 
 QtBusyCursor::~QtBusyCursor() {

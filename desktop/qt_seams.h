@@ -1,6 +1,7 @@
 #pragma once
-// Qt implementations of the view's seams: message boxes and file choosers,
-// numbered timers, the main window's placement and the busy cursor.
+// Qt implementations of the view's seams: message boxes, file choosers and
+// the other dialogs, numbered timers, the main window's placement and
+// pictures, and the busy cursor.
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -27,6 +28,12 @@ public:
     void showModeless(WaitWindow& window) override;
     void closeModeless(WaitWindow& window) override;
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
+    // measuring_function_dialog.cpp
+    bool measuringFunction(MeasuringFunctionChoice& dialog) override;
+    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
+    // In hard_copy_window.cpp and printing.cpp.
+    void hardCopy(HardCopyDialog& dialog) override;
+    PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;
 
 private:
     QPointer<QWidget> parent_;
@@ -60,6 +67,12 @@ public:
     void setShowState(ShowState state) override;
     // Closes from the event loop, after the running handler has returned.
     void requestClose() override;
+    // The central widget, and the frame's own drawing: its menu bar and
+    // the client area (the window manager draws the title bar).
+    std::optional<Image24> renderClientArea() override;
+    std::optional<Image24> renderWindow() override;
+    void copyToClipboard(const Image24& picture) override;
+    ScreenSize screenSize() const override;
 
 private:
     QPointer<QMainWindow> window_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "model/number_text.h"
 
 namespace rfv {
 
@@ -72,6 +75,12 @@ const GraphControl::AxisState& GraphControl::axis(int a) const {
     return axes_[validAxis(a) ? static_cast<std::size_t>(a) : 0];
 }
 
+void GraphControl::setXLabels(const XLabels& labels) {
+    if (labels == xLabels_) return;
+    xLabels_ = labels;
+    notify(Change::Axis, AxisX);
+}
+
 void GraphControl::setCursorX(int n, double x) {
     if (!validCursor(n)) return;
     cursors_[n].x = x;
@@ -120,6 +129,38 @@ void GraphControl::userDragCursor(int n, double x, bool tracking) {
     cursors_[n].x = std::clamp(x, ax.minimum, ax.maximum);
     notify(Change::Cursor, n);
     if (cursorChanged_) cursorChanged_(n, cursors_[n].x, cursorY(n), tracking);
+}
+
+std::string xTickLabel(const GraphControl::XLabels& labels, double x, double interval) {
+    if (!labels.set) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", x);
+        return buf;
+    }
+    const double value = labels.origin + x * labels.perPoint;
+    const double step = std::abs(interval * labels.perPoint);
+    const char* unit = labels.time ? "s" : "";
+    // Sums of steps leave noise where the value should be 0.
+    if (!std::isfinite(value) || std::abs(value) <= step * 1e-6) return std::string("0") + unit;
+    const int prefix =
+        std::clamp(static_cast<int>(std::floor(std::log10(std::abs(value)) / 3)), -4, 4);
+    int decimals = 0;
+    if (step > 0) {
+        const double inPrefix = step / std::pow(1000.0, prefix);
+        decimals = static_cast<int>(std::ceil(-std::log10(inPrefix) - 1e-9));
+    }
+    std::string text = formatEngineering(value, std::clamp(decimals, 1, 6), prefix).text;
+    // "995.000M" reads "995M", "1.0050G" reads "1.005G".
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        std::size_t end = point + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        std::size_t keep = end;
+        while (keep > point + 1 && text[keep - 1] == '0') --keep;
+        if (keep == point + 1) keep = point;
+        text.erase(keep, end - keep);
+    }
+    return text + unit;
 }
 
 }  // namespace rfv

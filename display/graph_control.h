@@ -3,6 +3,7 @@
 // The core drives it; the desktop draws it and reports dragged cursors back.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/settings.h"
@@ -28,6 +29,15 @@ public:
         double majorInterval = 100;
         Colour gridColour = 0x008080;
     };
+    // What the X axis's tick labels read: origin + X x perPoint, a frequency
+    // in Hz or a time in seconds. Unset, they read the display point.
+    struct XLabels {
+        bool set = false;
+        double origin = 0;
+        double perPoint = 0;
+        bool time = false;
+        bool operator==(const XLabels&) const = default;
+    };
     struct Cursor {
         double x = 0;
         bool visible = false;
@@ -40,6 +50,10 @@ public:
     using Listener = std::function<void(Change, int index)>;
     // Raised when the user drags a cursor: index, X, Y, tracking.
     using CursorChanged = std::function<void(int cursor, double x, double y, bool tracking)>;
+
+    // The markers (cursors 1 and 2) start shown, as the Marker Display menu
+    // starts on "Marker 1 and 2"; the other cursors start hidden.
+    GraphControl() { cursors_[1].visible = cursors_[2].visible = true; }
 
     void setListener(Listener l) { listener_ = std::move(l); }
     void setCursorChangedHandler(CursorChanged h) { cursorChanged_ = std::move(h); }
@@ -59,6 +73,8 @@ public:
     double minimum(int axis) const;
     void setGridColour(int axis, Colour c);
     const AxisState& axis(int axis) const;
+    void setXLabels(const XLabels& labels);
+    const XLabels& xLabels() const { return xLabels_; }
 
     void setCursorX(int cursor, double x);
     double cursorX(int cursor) const;
@@ -82,10 +98,15 @@ private:
     void notify(Change c, int index);
     std::array<Plot, kPlots + 1> plots_{};
     std::array<AxisState, 3> axes_{};
+    XLabels xLabels_;
     std::array<Cursor, kCursors + 1> cursors_{};
     Colour background_ = 0;
     Listener listener_;
     CursorChanged cursorChanged_;
 };
+
+// The tick label at X: with an automatic prefix and as many decimals as the
+// division interval (in display points) needs, trailing zeros dropped.
+std::string xTickLabel(const GraphControl::XLabels& labels, double x, double interval);
 
 }  // namespace rfv

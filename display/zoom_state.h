@@ -9,6 +9,7 @@ struct ZoomState {
     int xScroll = 0;
     int yZoom = 0;  // 0..3
     int yScroll = 0;
+    int savedXScroll = 0;  // xScroll when horizontal zoom was last switched off
 };
 
 }  // namespace rfv

@@ -19,6 +19,7 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    int discardInput() override;
     std::string error() const override { return error_; }
 
 private:

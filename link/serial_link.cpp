@@ -11,9 +11,6 @@
 namespace rfv {
 
 namespace {
-// The last byte of the reply buffer stays NUL so its text always ends.
-constexpr int kReplyCapacity = kReplyBufferSize - 1;
-
 char charAt(std::string_view s, int i) {
     return i < static_cast<int>(s.size()) ? s[static_cast<std::size_t>(i)] : '\0';
 }
@@ -90,11 +87,19 @@ std::string_view SerialLink::transmitText() const {
     return std::string_view(transmit_.data(), std::strlen(transmit_.data()));
 }
 
-void SerialLink::writeTransmitBuffer() {
+void SerialLink::discardInput() {
+    port_.discardInput();
+}
+
+int SerialLink::writeTransmitBuffer() {
+    // Pause capture has collected a capture's COMP already.
+    discardInput();
     std::string_view text = transmitText();
     int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<int>(text.size()));
-    if (written <= 0) setReplyText(kWriteError);
+    if (written > 0) return written;
+    setReplyText(kWriteError);
+    return 0;
 }
 
 void SerialLink::readReply() {

@@ -14,6 +14,8 @@ namespace rfv {
 
 inline constexpr int kTransmitBufferSize = 1024;
 inline constexpr int kReplyBufferSize = 20000;
+// Reads fill at most this much of it: the last byte stays NUL so its text ends.
+inline constexpr int kReplyCapacity = kReplyBufferSize - 1;
 
 // What the link leaves in the reply buffer when a write or a read fails.
 inline constexpr std::string_view kWriteError = "Write error";
@@ -47,7 +49,12 @@ public:
     // Transmit buffer: text to send, NUL-terminated, cut to 1023 characters.
     void setTransmitText(std::string_view text);
     std::string_view transmitText() const;
-    void writeTransmitBuffer();
+    // Drops what arrived unasked, then writes the text in one write. Returns
+    // the bytes written; none leaves "Write error" in the reply buffer.
+    int writeTransmitBuffer();
+    // Drops the bytes that have arrived and not been read, without waiting: a
+    // late reply or a stray byte would pass for the next command's answer.
+    void discardInput();
 
     void readReply();
     int readRaw(std::uint8_t* destination, int max);

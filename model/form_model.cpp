@@ -86,6 +86,12 @@ void FormModel::setTextColour(int id, Colour colour) {
         notify(id, ControlChange::Colour);
     }
 }
+void FormModel::clearTextColour(int id) {
+    if (auto* c = get(id); c && c->hasTextColour) {
+        c->hasTextColour = false;
+        notify(id, ControlChange::Colour);
+    }
+}
 void FormModel::setRect(int id, Rect r) {
     if (auto* c = get(id); c && c->rect != r) {
         c->rect = r;
@@ -106,6 +112,12 @@ void FormModel::setRange(int id, int minimum, int maximum) {
 void FormModel::setPosition(int id, int pos) {
     if (auto* c = get(id); c && c->position != pos) {
         c->position = pos;
+        notify(id, ControlChange::Range);
+    }
+}
+void FormModel::setPage(int id, int page) {
+    if (auto* c = get(id); c && c->page != page) {
+        c->page = page;
         notify(id, ControlChange::Range);
     }
 }

@@ -47,6 +47,7 @@ struct ControlState {
     Colour textColour = 0;
     Rect rect;
     int minimum = 0, maximum = 100, position = 0;  // scroll bar, up-down, progress
+    int page = 0;  // scroll bar: the part of the range one view shows; 0 for none
     bool vertical = false;
 };
 
@@ -75,10 +76,13 @@ public:
     void setChecked(int id, int state);
     int checked(int id) const;
     void setTextColour(int id, Colour c);
+    void clearTextColour(int id);  // back to the default colour
     void setRect(int id, Rect r);
     Rect rect(int id) const;
     void setRange(int id, int minimum, int maximum);
     void setPosition(int id, int pos);
+    // A scroll bar with a page reaches maximum - page + 1 at its far end.
+    void setPage(int id, int page);
     int position(int id) const;
 
     // Lists.

@@ -127,7 +127,9 @@ std::string ScreenImage::dump() const {
     out.reserve(kScreenDumpBytes);
     for (int b = 0; b < kScreenStrips; ++b) {
         out += kStripMarker;
-        for (int y = 0; y < kScreenHeight; ++y) {
+        // The bottom row goes first: the program stores the rows as a
+        // bottom-up bitmap in the order they come.
+        for (int y = kScreenHeight - 1; y >= 0; --y) {
             for (int half = 0; half < 2; ++half) {
                 unsigned byte = 0;
                 for (int bit = 0; bit < 8; ++bit)

@@ -1,7 +1,7 @@
 #pragma once
 // The instrument's own monochrome screen, 352 x 370 pixels, and its dump as
 // sent after "PRT": 22 vertical strips of 16 columns, each "l0370" and 370
-// rows of two bytes.
+// rows of two bytes, the bottom row first.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
+#include "instrument_port.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 #include "view_harness.h"
 
@@ -26,62 +27,6 @@ constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
 constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 constexpr const char* kMeasurement = "-23.45dBm";
 
-// The instrument's end of the line: answers every line it is sent from a
-// table (anything not in it gets "OK"), keeps the bytes written, and lets a
-// test make bytes arrive between two polls, as a finished sweep's "COMP" does.
-class InstrumentPort final : public SerialPort {
-public:
-    bool open(const std::string&, int) override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
-    int read(std::uint8_t* dst, int max) override {
-        if (!open_ || max <= 0) return 0;
-        int n = std::min(max, static_cast<int>(pending_.size()));
-        std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
-        pending_.erase(0, static_cast<std::size_t>(n));
-        return n;
-    }
-    int write(const std::uint8_t* src, int n) override {
-        if (!open_ || n <= 0) return 0;
-        std::string text(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));
-        if (text == failOnce) {
-            failOnce.clear();
-            ++failedWrites;
-            return 0;
-        }
-        written_ += text;
-        for (char c : text) {
-            line_ += c;
-            if (c != '\n') continue;
-            auto it = answers.find(line_);
-            pending_ += it != answers.end() ? it->second : fallback;
-            if (onLine) onLine(line_);
-            line_.clear();
-        }
-        return n;
-    }
-
-    void arrive(std::string_view bytes) { pending_ += bytes; }
-    const std::string& pending() const { return pending_; }
-    const std::string& written() const { return written_; }
-    std::string takeWritten() {
-        std::string w = std::move(written_);
-        written_.clear();
-        return w;
-    }
-
-    std::map<std::string, std::string> answers;
-    std::string fallback = "OK\r\n";
-    std::string failOnce;  // the next write of exactly this text transfers nothing
-    int failedWrites = 0;
-    std::function<void(const std::string& line)> onLine;
-
-private:
-    bool open_ = false;
-    std::string pending_, written_, line_;
-};
-
 // Message boxes are recorded; the wait window is ticked as its 500 ms timer
 // would, with a hook before every tick and an optional Cancel.
 class TickingDialogs final : public Dialogs {
@@ -93,6 +38,8 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool measuringFunction(MeasuringFunctionChoice&) override { return false; }
+    bool traceSelect(TraceSelection&) override { return false; }
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);
@@ -111,6 +58,11 @@ public:
     // Acquisition never opens the progress form.
     void showModeless(WaitWindow&) override { ADD_FAILURE() << "progress form opened"; }
     void closeModeless(WaitWindow&) override {}
+    void hardCopy(HardCopyDialog&) override { ADD_FAILURE() << "hard copy opened"; }
+    PrintOutcome printPicture(const Image24&, const PrintJob&) override {
+        ADD_FAILURE() << "print dialog opened";
+        return PrintOutcome::Cancelled;
+    }
 
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
@@ -303,6 +255,83 @@ TEST(AcquisitionCycle, StaleReplyBytesDoNotCompleteAPartialPoll) {
     EXPECT_EQ(a.port.takeWritten(), "");
 }
 
+// A COMP that never comes stops nothing for good: after the sweep time and 2 s
+// the capture counts as lost and a new one is started, as the next command
+// exchange would start one.
+TEST(AcquisitionCycle, ALostCompletionStartsANewCapture) {
+    Acq a;
+    ASSERT_EQ(a.ctx.settings.sweepTime, 2);  // 0.1 s: lost after 2100 ms
+    a.run();
+    a.port.arrive("COsP\r\n");  // one corrupted byte
+    a.fire(kCompletion);
+    a.clock.advance(2100);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "") << "not yet lost";
+    a.clock.advance(1);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nCAPT\r\n");
+    EXPECT_FALSE(a.newMessages()) << "the instrument answered: nothing to tell";
+
+    // The new capture has its own deadline, and its COMP is followed.
+    a.clock.advance(2000);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+
+    // A capture that a failed exchange left paused is started again alike.
+    a.view.pauseCapture();
+    a.port.takeWritten();
+    a.clock.advance(2101);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nCAPT\r\n");
+}
+
+// Stray bytes ahead of a sweep's COMP (the tail of a garbled reply) are
+// dropped before CAPT goes out, so the poll reads the COMP from its start.
+TEST(AcquisitionCycle, StrayBytesAreDroppedBeforeTheCapture) {
+    Acq a;
+    a.port.onLine = [&](const std::string& line) {
+        if (line == "MEASRES\r\n") a.port.arriveAfterNextRead("x#");
+    };
+    a.run();
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+}
+
+// A pulled cable: the connection message once, then quiet retries; once the
+// instrument is back and has been lost again, the message comes again.
+TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
+    Acq a;
+    a.ctx.settings.sweepTime = 4;  // 1 s: lost after 3000 ms
+    a.run();
+    const auto answers = a.port.answers;
+    a.port.answers = {};
+    a.port.fallback = "";
+    const ShownMessage lost{"Please check connection with KVA710.", "Communication error",
+                            MessageIcon::Warning};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        a.clock.advance(3001);
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), "\r\n\r\nCAPT\r\n") << attempt;
+        ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1) << attempt;
+        EXPECT_EQ(a.dialogs.messages.back(), lost);
+    }
+
+    a.port.answers = answers;
+    a.port.fallback = "OK\r\n";
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    a.port.answers = {};
+    a.port.fallback = "";
+    a.clock.advance(3001);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
+}
+
 TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
     Acq a;
     a.run();
@@ -360,12 +389,25 @@ TEST(AcquisitionCycle, BandCursorsOfTheMeasuringFunctionAfterTheResult) {
     }
 }
 
-TEST(AcquisitionCycle, HoldSendsNothingAndTakesUpAWaitingReply) {
+// Hold sends no command: pause capture ends the outstanding capture with its
+// empty line, written while running is still 1, and takes up the answer.
+TEST(AcquisitionCycle, HoldEndsTheOutstandingCaptureAndTakesUpWaitingReplies) {
     Acq a;
+    a.run();
+    int runningAtEmptyLine = -1;
+    a.port.onLine = [&](const std::string& line) {
+        if (line == "\r\n") runningAtEmptyLine = a.ctx.linkState.running;
+    };
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
+    EXPECT_EQ(runningAtEmptyLine, 1);
+    EXPECT_EQ(a.port.pending(), "") << "its ERR is read";
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+
     a.run();
     a.port.arrive("COMP\r\n");
     a.clickHoldRun();
-    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
     EXPECT_EQ(a.port.pending(), "") << "the waiting COMP is read and dropped";
     EXPECT_EQ(a.ctx.linkState.running, 0);
     EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");
@@ -385,7 +427,7 @@ TEST(AcquisitionCycle, HoldSendsNothingAndTakesUpAWaitingReply) {
     EXPECT_EQ(a.port.takeWritten(), kCycle);
     a.view.onMenu(HoldRun);
     EXPECT_EQ(a.ctx.linkState.running, 0);
-    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
     EXPECT_FALSE(a.newMessages());
 }
 
@@ -650,12 +692,12 @@ TEST(AutoTune, WhileRunningHoldsFirstAndStaysOnHold) {
     EXPECT_EQ(a.atOpen.holdRunText, "Hold");
     EXPECT_EQ(a.atOpen.autoTuneText, "Auto Tuning...");
     EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
-    EXPECT_EQ(a.atOpen.written, "AUTO\r\n") << "Hold sends nothing before AUTO";
+    EXPECT_EQ(a.atOpen.written, "\r\nAUTO\r\n") << "the capture is ended before AUTO";
     EXPECT_EQ(a.dialogs.ticks, 3);
     EXPECT_EQ(a.dialogs.lastWaitMessage, "Transferring...\r\nPlease wait...");
 
     const std::string w = a.port.takeWritten();
-    EXPECT_EQ(w.substr(0, 8), "AUTO\r\n\r\n") << "then All Reading, from its probe";
+    EXPECT_EQ(w.substr(0, 10), "\r\nAUTO\r\n\r\n") << "then All Reading, from its probe";
     EXPECT_NE(w.find("FREQ?\r\n"), std::string::npos);
     EXPECT_EQ(a.afterReadAll(w), kAfterTuning);
     EXPECT_EQ(w.find("CAPT"), std::string::npos);
@@ -708,7 +750,7 @@ TEST(AutoTune, CancelStopsAfterAuto) {
     a.run();
     a.dialogs.cancelAtTick = 2;
     a.clickAutoTune();
-    EXPECT_EQ(a.port.takeWritten(), "AUTO\r\n");
+    EXPECT_EQ(a.port.takeWritten(), "\r\nAUTO\r\n");
     EXPECT_EQ(a.ctx.display.numberDialogMode, 1);
     EXPECT_EQ(a.ctx.linkState.running, 0);
     EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");

@@ -87,6 +87,17 @@ TEST(WriteUserData, EfFileIsStoredParsedAndSent) {
               (ShownMessage{"Setting completion.", "Message", MessageIcon::Information}));
 }
 
+// A second line in the file never reaches the instrument as a command.
+TEST(WriteUserData, OnlyTheFirstLineOfTheFileGoesOut) {
+    for (const char* content : {"800M:-3.68\r\nPRESET\r\n", "800M:-3.68\nPRESET\r\n"}) {
+        UserDataView h;
+        h.dialogs.openAnswers = {h.folder.file("ea.txt", content)};
+        h.view.onMenu(WriteEfUserData);
+        EXPECT_EQ(h.port.written, "EFUSER800M:-3.68\r\n");
+        EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68");
+    }
+}
+
 TEST(WriteUserData, MfFileWithCapitalEndingGoesToTheProbeTable) {
     UserDataView h;
     EXPECT_TRUE(h.view.menuEnabled(WriteMfUserData));

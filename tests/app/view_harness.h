@@ -33,6 +33,11 @@ public:
     void setTimeouts(const ReadTimeouts& r, const WriteTimeouts&) override {
         timeouts.push_back(r);
     }
+    int discardInput() override {
+        const int n = open_ ? static_cast<int>(pending_.size()) : 0;
+        if (open_) pending_.clear();
+        return n;
+    }
     int read(std::uint8_t* dst, int max) override {
         if (open_ && !pending_.empty() && max > 0) {
             int n = std::min(max, static_cast<int>(pending_.size()));
@@ -96,6 +101,11 @@ public:
     // Always available, and nothing here reads user data lines.
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string location() const override { return "/settings/RFV520.ini"; }
+    std::string lastError() const override {
+        return writeResult == StoreResult::Ok ? std::string{} : writeError;
+    }
+    std::string writeError = "Permission denied";
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;
@@ -147,13 +157,21 @@ public:
     int cpCursorPlacements = 0;
 };
 
-struct ViewHarness {
-    ViewHarness()
-        : view(ViewSeams{port, clock, dialogs, timers, window, busy, store}),
-          ctx(view.context()),
-          sender(ctx) {
-        ctx.commands = &sender;
-    }
+// The view's outside world, in memory.
+struct TestSeams {
+    ViewSeams seams() { return ViewSeams{port, clock, dialogs, timers, window, busy, store}; }
+
+    ProbePort port;
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    ManualTimers timers;
+    RecordingMainWindow window;
+    CountingBusyCursor busy;
+    MemoryStore store;
+};
+
+struct ViewHarness : TestSeams {
+    ViewHarness() : view(seams()), ctx(view.context()), sender(ctx) { ctx.commands = &sender; }
 
     // Where the given id was sent, or -1.
     int sentAt(int id, int from = 0) const {
@@ -168,13 +186,6 @@ struct ViewHarness {
     std::string selectedItem(int id) const { return ctx.form.item(id, ctx.form.selected(id)); }
     int capturePausesAndResumes() const { return view.capturePauses + view.captureResumes; }
 
-    ProbePort port;
-    FakeClock clock;
-    RecordingDialogs dialogs;
-    ManualTimers timers;
-    RecordingMainWindow window;
-    CountingBusyCursor busy;
-    MemoryStore store;
     CountingView view;
     ViewContext& ctx;
     ScriptedSender sender;

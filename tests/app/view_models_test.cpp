@@ -1,9 +1,9 @@
 // The form and graph models as the view drives them.
 #include <gtest/gtest.h>
 
+#include "app/menu_ids.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
-#include "app/menu_ids.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -38,7 +38,9 @@ TEST(ViewModels, DraggedCursorReadsPlotOneAndRefreshesMarkers) {
     EXPECT_DOUBLE_EQ(h.ctx.graph.cursorY(2), -40);
 }
 
-TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
+// Every control of the main form that takes input has its handler, and the
+// start-up leaves those of the settings enabled.
+TEST(ViewModels, EveryInputControlIsHandled) {
     ViewHarness h;
     h.view.allControlsHandled = false;
     h.port.attached = true;
@@ -47,12 +49,25 @@ TEST(ViewModels, ControlsWithoutHandlersStayDisabled) {
         return 1;
     };
     h.view.firstUpdate();
-    // The start-up enables these for their settings; they have no handler yet.
-    for (int id : {CenterEdit, NumberList, PeakButton, SpanList})
-        EXPECT_FALSE(h.ctx.form.enabled(id)) << id;
+    for (const auto& [id, c] : h.ctx.form.controls()) {
+        switch (c.kind) {
+            case ControlKind::Edit:
+            case ControlKind::List:
+            case ControlKind::CheckBox:
+            case ControlKind::Radio:
+            case ControlKind::Button:
+            case ControlKind::ScrollBar:
+            case ControlKind::UpDown:
+                EXPECT_TRUE(h.view.controlHandled(id)) << id;
+                break;
+            default:
+                break;
+        }
+    }
+    for (int id : {CenterEdit, NumberList, SpanList, PeakButton, ReferenceUpDown})
+        EXPECT_TRUE(h.ctx.form.enabled(id)) << id;
+    EXPECT_FALSE(h.ctx.form.enabled(BandCenterEdit)) << "no band in OFF";
     EXPECT_TRUE(h.ctx.form.enabled(AttenuatorEdit)) << "read-only texts are shown enabled";
-    h.view.onMenu(Preset);
-    EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
 }
 
 TEST(ViewModels, SizeChangesPlaceTheLargeLayout) {

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
@@ -32,8 +31,10 @@
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
 #include "desktop/wait_window_dialog.h"
+#include "display/level_units.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
+#include "model/control_ids.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
@@ -522,6 +523,18 @@ TEST_F(Desktop, ScrollBarReportsUserStepsNotProgramPositions) {
     EXPECT_EQ(events.log[0], "scroll 1200 " + std::to_string(int(ScrollAction::LineDown)) + " 101");
 }
 
+// The model's range 0..999 with a page of 125 (x8 zoom): the thumb's start
+// stops at 875.
+TEST_F(Desktop, ScrollBarPageShortensItsReach) {
+    form.setRange(HorizontalScroll, 0, 999);
+    form.setPage(HorizontalScroll, 125);
+    form.setPosition(HorizontalScroll, 875);
+    auto* bar = widget<QScrollBar>(HorizontalScroll);
+    EXPECT_EQ(bar->maximum(), 875);
+    EXPECT_EQ(bar->pageStep(), 125);
+    EXPECT_EQ(bar->value(), 875);
+}
+
 TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     form.setText(AttenuatorEdit, "S/W AMP");
     form.setVisible(Marker2Radio, false);
@@ -545,6 +558,31 @@ TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
     placeLargeLayout(form, 1100, 748, 0, last);
     EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(881, 84, 79, 19));
     EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 834, 658));
+}
+
+// The unit captions are wide enough for the longest text each can show, in
+// every unit the graph and the panel know ("Reference(dBuV/m)" was clipped).
+TEST_F(Desktop, UnitCaptionsFitTheirLongestText) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    for (int unit = 0; unit < 6; ++unit) {
+        for (int conversion : {0, 1}) {
+            const auto texts = unitTexts(unit, conversion);
+            ASSERT_TRUE(texts);
+            const std::pair<int, std::string_view> captions[] = {
+                {ReferenceCaption, texts->referenceCaption},
+                {Marker1LevelCaption, texts->markerLevel},
+                {Marker2LevelCaption, texts->markerLevel},
+                {GraphUnitLabel, texts->axis},
+            };
+            for (const auto& [id, text] : captions) {
+                form.setText(id, std::string(text));
+                auto* label = widget<QLabel>(id);
+                ASSERT_NE(label, nullptr) << id;
+                EXPECT_LE(label->sizeHint().width(), label->width()) << text;
+            }
+        }
+    }
 }
 
 TEST_F(Desktop, FormSizeChangesGoToTheView) {
@@ -661,6 +699,18 @@ TEST_F(GraphView, PlotsAxesAndColoursFollowTheModel) {
     EXPECT_GT(plot->graph(0)->pen().color().lightness(), 128);
     // Tick labels stay readable on the dark background.
     EXPECT_GT(plot->xAxis->tickLabelColor().lightness(), 128);
+}
+
+// Each division of the X axis reads its frequency, not its display point.
+TEST_F(GraphView, XTickLabelsReadTheModelsFrequencies) {
+    graph.setMajorInterval(GraphControl::AxisX, 100);
+    plot->replot();
+    EXPECT_TRUE(plot->xAxis->tickVectorLabels().contains("500"));
+    graph.setXLabels({true, 990e6, 20e3, false});  // 20M span at 1 GHz
+    plot->replot();
+    const QVector<QString> labels = plot->xAxis->tickVectorLabels();
+    EXPECT_TRUE(labels.contains("990M") && labels.contains("1G") && labels.contains("1.01G"))
+        << labels.join(' ').toStdString();
 }
 
 TEST(QtSeams, FileFiltersInQtForm) {

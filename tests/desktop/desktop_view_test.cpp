@@ -8,14 +8,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
+#include "desktop/graph_widget.h"
 #include "desktop/main_frame.h"
 #include "desktop/view_events_adapter.h"
+#include "display/graph_geometry.h"
+#include "model/number_text.h"
 #include "tests/app/view_harness.h"
+#include "tests/app/wire_view.h"
 #include "tests/desktop/test_app.h"
 
 namespace rfv {
@@ -72,6 +77,53 @@ TEST_F(WindowOnView, ClosingTheWindowRunsTheViewsDestroyPath) {
     frame->action(Exit)->trigger();
     EXPECT_EQ(h.store.writes, writesBefore + 1);
     EXPECT_FALSE(frame->isVisible());
+}
+
+void mouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    const QPointF at(x, y);
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Marker 1 dragged with the mouse rides the live trace, and its readouts
+// follow while the button is still down.
+TEST(MarkerDrag, DraggingMarker1RewritesItsReadouts) {
+    ensureApp();
+    test::WireView w;
+    w.trace(1, {{300, 200}, {600, 150}});  // 1001 points, 20 kHz a point from 990 MHz
+    ViewEventsAdapter events{w.view};
+    CMainFrame frame(w.ctx.form, w.ctx.graph, w.ctx.menu, events);
+    frame.resize(1100, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    GraphWidget* graph = frame.form()->graphWidget();
+    ASSERT_NE(graph, nullptr);
+    w.ctx.graph.setCursorX(1, 100);
+    w.ctx.graph.setCursorX(2, 900);
+    w.view.refreshMarkerReadouts();
+    ASSERT_EQ(w.text(Marker1FrequencyEdit), "992.0000M");
+    auto* edit = qobject_cast<QLineEdit*>(frame.form()->widgetFor(Marker1FrequencyEdit));
+    ASSERT_NE(edit, nullptr);
+
+    const int y = graph->height() / 2;
+    const int from = graph->cursorPixel(1);
+    const int to = int(graph->xAxis->coordToPixel(600));
+    ASSERT_EQ(graph->cursorAt(from), 1);
+    mouse(graph, QEvent::MouseButtonPress, from, y, Qt::LeftButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseMove, (from + to) / 2, y, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NE(w.text(Marker1FrequencyEdit), "992.0000M") << "while dragging";
+    mouse(graph, QEvent::MouseMove, to, y, Qt::NoButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseButtonRelease, to, y, Qt::LeftButton, Qt::NoButton);
+
+    const double x = w.cursor(1);
+    EXPECT_NEAR(x, 600, 2);
+    EXPECT_DOUBLE_EQ(w.cursor(2), 900) << "only the grabbed marker moves";
+    const GraphGeometry g = graphGeometry(w.ctx.settings, w.ctx.options.model, w.ctx.display.zoom);
+    EXPECT_EQ(w.text(Marker1FrequencyEdit), frequencyText(g.frequencyAt(x)));
+    EXPECT_EQ(edit->text().toStdString(), w.text(Marker1FrequencyEdit));
+    EXPECT_EQ(w.text(Marker1LevelEdit), formatEngineering(w.ctx.graph.levelAt(x), 1, 0).text);
+    EXPECT_EQ(w.wire(), "") << "a dragged marker is the PC's alone";
 }
 
 }  // namespace

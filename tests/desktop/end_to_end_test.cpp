@@ -7,7 +7,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -17,10 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
+#include "app/menu_ids.h"
 #include "desktop/form_widget.h"
+#include "desktop/hard_copy_window.h"
+#include "desktop/measuring_function_dialog.h"
 #include "desktop/program.h"
+#include "model/control_ids.h"
+#include "model/number_text.h"
 #include "tests/desktop/test_app.h"
+#include "tests/support/screen_dump_fixture.h"
+#include "model/word_list.h"
 #include "tests/support/sim_process.h"
 
 namespace rfv {
@@ -140,6 +152,41 @@ TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     EXPECT_EQ(ini.rfind("Com port : ", 0), 0u) << ini;
 }
 
+// After one sweep of the simulated instrument, Peak finds its strongest signal
+// (the carrier at 993 MHz, 7 MHz left of the 1 GHz center) and tells the
+// instrument to do the same.
+TEST_F(EndToEnd, PeakPutsMarker1OnTheStrongestSignal) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    FormWidget* form = program.frame().form();
+    QTest::mouseClick(form->widgetFor(HoldRunCheck), Qt::LeftButton);
+    ASSERT_EQ(ctx.linkState.running, 1);
+    // The first trace replaces the flat line at the bottom edge.
+    auto swept = [&] {
+        const auto& y = ctx.graph.plot(1).y;
+        return !y.empty() &&
+               *std::max_element(y.begin(), y.end()) > *std::min_element(y.begin(), y.end()) + 10;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(swept, 10000));
+
+    QWidget* peak = form->widgetFor(PeakButton);
+    ASSERT_TRUE(peak->isEnabled());
+    QTest::mouseClick(peak, Qt::LeftButton);
+    const ParsedNumber marker = parseNumber(ctx.form.text(Marker1FrequencyEdit));
+    ASSERT_TRUE(marker.ok) << ctx.form.text(Marker1FrequencyEdit);
+    // Four display points a trace point at 20 kHz each, and the RBW's width.
+    EXPECT_NEAR(marker.value, 993e6, 200e3) << ctx.form.text(Marker1FrequencyEdit);
+    EXPECT_GT(parseNumber(ctx.form.text(Marker1LevelEdit)).value, -40);
+    EXPECT_EQ(ctx.form.text(LeftEdgeLabel), "990.0000M");
+    program.frame().close();
+
+    const auto events = exchangeEvents(readFile(transcript));
+    EXPECT_NE(std::find(events.begin(), events.end(), "< PKSEARCH01"), events.end());
+}
+
 // Closes every message box as it comes up and keeps its text.
 class MessageCloser {
 public:
@@ -158,6 +205,30 @@ public:
 private:
     QTimer timer_;
 };
+
+// Settings that cannot be written at exit (here the folder went away) are
+// reported in a message box and on standard error, and the program's exit
+// status says it failed.
+TEST_F(EndToEnd, SettingsThatCannotBeWrittenAreReported) {
+    const std::string programFolder = folder + "/program";
+    std::filesystem::create_directory(programFolder);
+    MessageCloser closer;
+    Program program({programFolder, folder + "/no-such-device", -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    EXPECT_EQ(program.exitStatus(), 0);
+    std::filesystem::remove_all(programFolder);
+
+    testing::internal::CaptureStderr();
+    program.frame().close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = "The settings could not be saved to " + programFolder +
+                             "/RFV520.ini: No such file or directory";
+    EXPECT_NE(err.find("rfv520: " + said + "\n"), std::string::npos) << err;
+    ASSERT_FALSE(closer.texts.empty());
+    EXPECT_EQ(closer.texts.back(), said);
+    EXPECT_EQ(program.exitStatus(), 1);
+}
 
 // A garbled line and a pulled cable: the program keeps running, answers its
 // window, and still writes its settings at the end.
@@ -183,6 +254,149 @@ TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
         std::filesystem::remove(folder + "/RFV520.ini");
         sim.reset();
     }
+}
+
+// The picture row (from the top) that shows the analyzer's screen row y
+// (from the top), or -1 when that row is thinned out. The analyzer sends its
+// bottom row first.
+int pictureRowOf(int screenRow) {
+    for (int r = 0; r < 250; ++r)
+        if (test::dumpRowOfPictureRow(r) == 369 - screenRow) return r;
+    return -1;
+}
+
+bool dark(const Image24& p, int x, int y) {
+    return p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3] < 64;
+}
+
+TEST_F(EndToEnd, HardCopyShowsTheAnalyzersScreenWhileRunWaits) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
+    ASSERT_EQ(program.context().linkState.running, 1);
+    QTest::qWait(1500);
+
+    // Watches the window from its own loop: the wait text while the strips
+    // come, then the picture, then closes it as the user would.
+    bool waited = false;
+    std::optional<Image24> picture;
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<HardCopyWindowDialog*>(QApplication::activeModalWidget());
+        if (!w) return;
+        if (w->waitText()->isVisible()) {
+            waited = true;
+            return;
+        }
+        picture = w->renderClientArea();
+        w->reject();
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watch.start();
+    giveUp.start(90000);
+    program.frame().runCommand(HardCopy);  // until the window closes
+    watch.stop();
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 352);
+    ASSERT_EQ(picture->height, 250);
+
+    // The graticule's frame, upright: its top line (screen rows 48 and 49)
+    // and its left edge (column 16) down to the bottom line (row 304).
+    const int top = std::max(pictureRowOf(48), pictureRowOf(49));
+    ASSERT_GE(top, 0);
+    int topLine = 0;
+    for (int x = 16; x <= 336; ++x) topLine += dark(*picture, x, top);
+    EXPECT_EQ(topLine, 321);
+    int leftEdge = 0, rows = 0;
+    for (int y = 48; y <= 304; ++y) {
+        const int r = pictureRowOf(y);
+        if (r < 0) continue;
+        ++rows;
+        leftEdge += dark(*picture, 16, r);
+    }
+    EXPECT_EQ(leftEdge, rows);
+    int labels = 0;  // the model's name above the graticule
+    for (int y = 4; y < 18; ++y)
+        if (const int r = pictureRowOf(y); r >= 0)
+            for (int x = 16; x < 52; ++x) labels += dark(*picture, x, r);
+    EXPECT_GT(labels, 20);
+
+    QTest::qWait(1500);
+    program.frame().close();
+    // Capture paused around it, nothing else on the line meanwhile, and
+    // the cycle going again afterwards.
+    auto events = exchangeEvents(readFile(transcript));
+    auto prt = std::find(events.begin(), events.end(), "< PRT");
+    ASSERT_NE(prt, events.end());
+    ASSERT_NE(prt, events.begin());
+    EXPECT_EQ(*(prt - 1), "< ") << "the blank line that pauses capture";
+    ASSERT_LT(prt + 1, events.end());
+    EXPECT_EQ(*(prt + 1), "< CAPT");
+    EXPECT_NE(std::find(prt + 1, events.end(), "> COMP"), events.end());
+}
+
+// The panel's own widgets, as a user works them, and what reaches the
+// instrument for each, line by line.
+TEST_F(EndToEnd, PanelWidgetsAndTheMeasuringFunctionDialogOnTheWire) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    ViewContext& ctx = program.context();
+    FormWidget& form = *program.frame().form();
+    const std::size_t before = exchangeEvents(readFile(transcript)).size();
+
+    auto* center = qobject_cast<QLineEdit*>(form.widgetFor(CenterEdit));
+    ASSERT_TRUE(center && center->isEnabled());
+    center->setFocus();
+    center->selectAll();
+    QTest::keyClicks(center, "1.5G");
+    QTest::keyClick(center, Qt::Key_Return);
+    for (int list : {SpanList, RbwList, UnitList}) {
+        auto* box = qobject_cast<QComboBox*>(form.widgetFor(list));
+        ASSERT_TRUE(box && box->isEnabled()) << list;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);  // the next item
+    }
+
+    // The dialog comes up modal: check CP Band and press OK.
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MeasuringFunctionDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        answer.stop();
+        QTest::mouseClick(dialog->radio(CpBandRadio), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    answer.start();
+    QTest::mouseClick(form.widgetFor(MeasuringFunctionButton), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctx.settings.measurementMode == MeasCp; }, 5000));
+    QTest::qWait(300);
+
+    EXPECT_EQ(ctx.form.text(CenterEdit), "1.5000G");
+    EXPECT_EQ(ctx.form.text(ReferenceEdit), "117") << "10 dBm in dBuV";
+    EXPECT_FALSE(ctx.form.text(BandCenterEdit).empty());
+    EXPECT_TRUE(ctx.graph.cursor(5).visible);
+    EXPECT_FALSE(ctx.form.text(ResultEdit).empty());
+    program.frame().close();
+
+    auto events = exchangeEvents(readFile(transcript));
+    ASSERT_GE(events.size(), before);
+    const std::vector<std::string> sent(events.begin() + static_cast<long>(before), events.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"< FREQ1500000000.0000", "< SPAN50M", "< RBW300K",
+                                              "< UNITDBUV", "< MEASOFF", "< MEASCP",
+                                              "< CPMODEBAND", "< CPCNTR?", "< CPWIDTH?",
+                                              "< MEASRES"}))
+        << readFile(transcript);
 }
 
 }  // namespace

@@ -137,6 +137,23 @@ TEST(SendCommand, WriteFailureReopensThePortAndDoesNotRead) {
     EXPECT_EQ(b.link.replyText(), "OK");
 }
 
+// A reply that came after its command had given up waiting is dropped before
+// the next command goes out: it is never read as that command's answer.
+TEST(SendCommand, InputThatArrivedUnaskedIsDroppedBeforeTheWrite) {
+    Bench b;
+    b.port.arrive("KVA710\r\n");
+    b.port.script("1500000000\r\n");
+    EXPECT_EQ(b.send(CommandId::QueryCenterFrequency), 1);
+    EXPECT_EQ(b.settings.centerFrequency, 1.5e9);
+    EXPECT_EQ(b.log, (EventLog{"discard KVA710\r\n", "write FREQ?\r\n"}));
+
+    // Nothing waiting: nothing to drop.
+    b.log.clear();
+    b.port.script("OK\r\n");
+    EXPECT_EQ(b.send(CommandId::Preset), 1);
+    EXPECT_EQ(b.log, EventLog{"write PRESET\r\n"});
+}
+
 TEST(SendCommand, OlderWriteErrorTextDoesNotCountAsAFailedWrite) {
     Bench b;
     b.link.setReplyText("Write error");

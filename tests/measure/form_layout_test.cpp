@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
+#include "model/control_ids.h"
 
 namespace rfv {
 namespace {

@@ -597,7 +597,8 @@ TEST(InstrumentScreen, DumpHasTwentyTwoStripsOfTheScreen) {
     Reply r = sim.raw("PRT");
     EXPECT_TRUE(r.binary);
     ASSERT_EQ(r.bytes.size(), 16390u);
-    // Decode: strip b holds columns 16b..16b+15, two bytes per row.
+    // Decode: strip b holds columns 16b..16b+15, two bytes per row, the
+    // bottom row first.
     std::vector<std::vector<bool>> px(kScreenHeight, std::vector<bool>(kScreenWidth));
     for (int b = 0; b < 22; ++b) {
         ASSERT_EQ(r.bytes.substr(static_cast<std::size_t>(b * 745), 5), "l0370") << b;
@@ -605,7 +606,7 @@ TEST(InstrumentScreen, DumpHasTwentyTwoStripsOfTheScreen) {
             for (int k = 0; k < 16; ++k) {
                 auto byte = static_cast<unsigned char>(
                     r.bytes[static_cast<std::size_t>(b * 745 + 5 + row * 2 + k / 8)]);
-                px[static_cast<std::size_t>(row)][static_cast<std::size_t>(16 * b + k)] =
+                px[static_cast<std::size_t>(369 - row)][static_cast<std::size_t>(16 * b + k)] =
                     byte & (0x80 >> (k % 8));
             }
     }

@@ -12,7 +12,8 @@
 namespace rfv::test {
 
 // What happened on the line, in order: "open <device> <baud>", "close",
-// "write <text>", "sleep <ms>" (from a FakeClock sharing the log).
+// "write <text>", "discard <bytes>", "sleep <ms>" (from a FakeClock sharing
+// the log).
 using EventLog = std::vector<std::string>;
 
 class ScriptedPort final : public SerialPort {
@@ -23,6 +24,8 @@ public:
     void script(std::string reply) { replies_.push_back(std::move(reply)); }
     // The next line gets no reply at all.
     void scriptSilence() { replies_.push_back(std::string{}); }
+    // Bytes the peer sends now, unasked (a reply that came too late).
+    void arrive(std::string bytes) { pending_ += bytes; }
     // The next n writes transfer nothing.
     void failWrites(int n) { failWrites_ = n; }
     void setOpenFails(bool fails) { openFails_ = fails; }
@@ -33,6 +36,8 @@ public:
     int openCount() const { return openCount_; }
     int repliesLeft() const { return static_cast<int>(replies_.size()); }
     const std::vector<int>& readSizes() const { return readSizes_; }
+    // Bytes the peer has sent that nobody has read yet.
+    int pendingBytes() const { return static_cast<int>(pending_.size()); }
 
     bool open(const std::string& device, int baud) override;
     void close() override;
@@ -40,6 +45,7 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    int discardInput() override;
 
 private:
     EventLog ownLog_;

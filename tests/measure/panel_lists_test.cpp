@@ -1,10 +1,10 @@
-#include "app/panel_lists.h"
+#include "measure/panel_lists.h"
 
 #include <gtest/gtest.h>
 
 #include "link/command_id.h"
 #include "model/control_ids.h"
-#include "view_harness.h"
+#include "tests/app/view_harness.h"
 
 using namespace rfv;
 using namespace rfv::test;
@@ -95,7 +95,7 @@ TEST(SweepTimeList, LeadingItemsBySpanModelAndFunction) {
         s.span = c.span;
         s.measurementMode = c.mode;
         s.sweepTime = c.sweepBefore;
-        applySweepTimeListRule(h.ctx.form, s, o);
+        applyPanelListRules(h.ctx.form, s, o);
         EXPECT_EQ(h.items(SweepTimeList).front(), c.first) << c.model << "/" << c.span;
         EXPECT_EQ(h.items(SweepTimeList).back(), "30s");
         EXPECT_EQ(s.sweepTime, c.sweepAfter) << c.model << "/" << c.span;
@@ -112,7 +112,7 @@ TEST(SweepTimeList, KeepsTheSelectionWhenItemsReturn) {
     s.sweepTime = 3;
     for (int span : {15, 14, 13, 15}) {
         s.span = span;
-        applySweepTimeListRule(h.ctx.form, s, o);
+        applyPanelListRules(h.ctx.form, s, o);
         EXPECT_EQ(h.selectedItem(SweepTimeList), "0.3s") << span;
     }
     EXPECT_EQ(h.ctx.form.itemCount(SweepTimeList), 7);
@@ -125,20 +125,22 @@ TEST(ModelLists, SpanRbwAndDetectionFollowTheModel) {
     c.settings.rbw = 1;
     c.form.select(RbwList, 1);
     c.options.model = 1;
-    applyModelLists(c);
+    h.view.applyModelLists();
     EXPECT_EQ(c.settings.span, 13) << "a span above 2G never survives";
-    EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::SetSpan}));
+    // Leaving 5G or FULL asks for the instrument's center, as the span list does.
+    EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::SetSpan, cmd::QueryCenterFrequency}));
+    EXPECT_TRUE(c.form.enabled(CenterEdit));
     auto spans = h.items(SpanList);
     ASSERT_EQ(spans.size(), 16u);
     EXPECT_EQ(spans[14], "5G");
     EXPECT_EQ(spans[15], "FULL");
     EXPECT_EQ(c.form.selected(SpanList), 13);
-    applyModelLists(c);  // again: nothing doubles
+    h.view.applyModelLists();  // again: nothing doubles
     EXPECT_EQ(h.items(SpanList).size(), 16u);
-    EXPECT_EQ(h.sender.sent.size(), 1u);
+    EXPECT_EQ(h.sender.sent.size(), 2u);
 
     c.options.model = 2;
-    applyModelLists(c);
+    h.view.applyModelLists();
     EXPECT_EQ(h.items(SpanList).size(), 15u);
     EXPECT_EQ(h.items(SpanList).back(), "FULL");
     EXPECT_EQ(h.selectedItem(RbwList), "*9k") << "the RBW list keeps its position";
@@ -146,7 +148,7 @@ TEST(ModelLists, SpanRbwAndDetectionFollowTheModel) {
     c.form.select(DetectionList, 3);  // QP
 
     c.options.model = 0;
-    applyModelLists(c);
+    h.view.applyModelLists();
     EXPECT_EQ(h.items(DetectionList), (std::vector<std::string>{"PosPK", "NegPK", "SMPL"}));
     EXPECT_EQ(c.form.selected(DetectionList), 0);
     EXPECT_EQ(h.selectedItem(RbwList), "10k");
