@@ -42,6 +42,11 @@ public:
         if (!text.empty() && text.back() == '\n') nextReply();
         return n;
     }
+    int discardInput() override {
+        int n = static_cast<int>(pending_.size());
+        pending_.clear();
+        return n;
+    }
     // Also let replies arrive unasked, as a late "COMP" does.
     void arriveUnaskedEvery(int reads) { unaskedEvery_ = reads; }
 
@@ -68,6 +73,8 @@ public:
     }
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string location() const override { return "RFV520.ini"; }
+    std::string lastError() const override { return {}; }
 };
 
 }  // namespace
