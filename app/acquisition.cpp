@@ -29,27 +29,7 @@ bool Acquisition::accumulating() const {
 }
 
 int Acquisition::traceKindFor(const AnalyzerSettings& s, bool detailed) {
-    if (s.measurementMode == MeasEf) {
-        switch (s.efAntenna) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-                return (detailed ? 10 : 20) + s.efAntenna;
-            case 4:
-                return detailed ? 15 : 25;
-            case 5:
-                return detailed ? 14 : 24;
-            case 6:
-                return detailed ? 38 : 39;
-            default:
-                break;
-        }
-    } else if (s.measurementMode == MeasMf) {
-        if (s.mfProbe == 0) return detailed ? 16 : 26;
-        if (s.mfProbe == 1) return detailed ? 17 : 27;
-    }
-    return detailed ? 1 : 0;
+    return acquiredTraceKind(s, detailed);
 }
 
 int Acquisition::accumulatePeriodMs(int sweepTime, int unchangedTraceCount, int interval) {

@@ -10,6 +10,7 @@
 #include "app/hard_copy_dialog.h"
 #include "display/marker_conversion.h"
 #include "display/trace_selection.h"
+#include "files/save_number.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
 #include "output/picture.h"
@@ -22,12 +23,14 @@ namespace rfv {
 struct FileFilter {
     std::string description;
     std::string patterns;  // ";"-separated, e.g. "*.txt;*.csv"
+    bool operator==(const FileFilter&) const = default;
 };
 
 struct FileChooserRequest {
     std::vector<FileFilter> filters;
     std::string defaultExtension;  // without the dot, added when the name has none
     std::string initialName;
+    bool confirmOverwrite = true;  // a save asks before it replaces a file
 };
 
 struct PrintJob {
@@ -43,6 +46,9 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 146: shows the number rules and hands them what the user typed;
+    // true when OK closed it (the rules accepted the numbers).
+    virtual bool saveNumber(Csavenumber& dialog) = 0;
     // Dialog 133 "Measuring Function": shows the rules' radios (checked,
     // enabled), leaves the user's check in them, and tells whether OK closed it.
     virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
@@ -74,6 +80,34 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
+// A number dialog 146 as it opened.
+struct ShownNumberDialog {
+    std::string caption;
+    std::string startText, endText;
+    bool endNumberShown = true;
+    bool partsShown = false;
+    bool traceChecked = false;
+    bool operator==(const ShownNumberDialog&) const = default;
+};
+
+// The progress form after one change its owner made.
+struct ProgressStep {
+    std::string caption, message;
+    int minimum = 0, maximum = 0, position = 0;
+    bool operator==(const ProgressStep&) const = default;
+};
+
+// What the user does in dialog 146: types the numbers, sets the check boxes
+// and presses OK. Each attempt the rules refuse shows their message and leaves
+// the dialog open for the next attempt; no attempt left presses Cancel.
+struct NumberDialogAttempt {
+    std::string start, end;
+    bool trace = true;
+    bool param = false;
+};
+
+// Records every message; file choosers and the dialogs answer from queues
+// (empty: cancelled).
 // A Measuring Function dialog as it opened.
 struct ShownMeasuringFunction {
     int checked = 0;  // the checked radio, 0 for none
@@ -117,6 +151,26 @@ public:
         return true;
     }
 
+    bool saveNumber(Csavenumber& dialog) override {
+        numberDialogsShown.push_back({std::string(dialog.caption()), dialog.startText(),
+                                      dialog.endText(), dialog.endNumberShown(),
+                                      dialog.partsShown(), dialog.traceChecked()});
+        std::vector<NumberDialogAttempt> attempts;
+        if (!numberAnswers.empty()) {
+            attempts = std::move(numberAnswers.front());
+            numberAnswers.erase(numberAnswers.begin());
+        }
+        for (const NumberDialogAttempt& a : attempts) {
+            dialog.setStartText(a.start);
+            dialog.setEndText(a.end);
+            dialog.checkTrace(a.trace);
+            dialog.checkParam(a.param);
+            const std::optional<std::string> refused = dialog.confirm();
+            if (!refused) return true;
+            messages.push_back({*refused, "", MessageIcon::Warning});
+        }
+        return false;
+    }
     // An answer checks that radio and presses OK (a disabled one stays
     // unchecked, as a click on it would); nothing presses Cancel.
     bool measuringFunction(MeasuringFunctionChoice& dialog) override {
@@ -166,8 +220,13 @@ public:
     void showModeless(WaitWindow& window) override {
         window.open();
         progressWindows.push_back(&window);
+        window.setChangedHandler([this, &window] {
+            progressSteps.push_back({window.caption(), window.message(), window.progressMinimum(),
+                                     window.progressMaximum(), window.progressPosition()});
+        });
     }
     void closeModeless(WaitWindow& window) override {
+        window.setChangedHandler({});
         std::erase(progressWindows, &window);
         ++progressWindowsClosed;
     }
@@ -198,12 +257,15 @@ public:
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
     int progressWindowsClosed = 0;
+    std::vector<ProgressStep> progressSteps;
     int cancelAfterTicks = -1;
     std::string lastWaitMessage;
     std::vector<FileChooserRequest> openRequests, saveRequests;
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<ShownNumberDialog> numberDialogsShown;
+    std::vector<std::vector<NumberDialogAttempt>> numberAnswers;
     std::vector<ShownMeasuringFunction> functionsShown;
     std::vector<std::optional<int>> functionAnswers;
     std::vector<TraceChecks> traceSelectionsShown;

@@ -75,6 +75,10 @@ void LevelUnitsPart::showTraceUnits() {
     show(units_.traceUnits(activeTraceKind(), ctx_.liveTrace.recordReference));
 }
 
+std::optional<int> LevelUnitsPart::referenceForTrace(int level) {
+    return units_.referenceForTrace(level, activeTraceKind(), ctx_.liveTrace.recordReference);
+}
+
 void LevelUnitsPart::updateFieldStrengthCorrection() {
     const AnalyzerSettings& s = ctx_.settings;
     if (s.measurementMode == MeasEf) units_.computeAntennaReference(s.efAntenna);

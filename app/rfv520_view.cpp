@@ -4,10 +4,12 @@
 
 #include "app/acquisition.h"
 #include "app/form_catalogue.h"
+#include "app/instrument_memories.h"
 #include "app/level_units_part.h"
 #include "app/markers_part.h"
 #include "app/menu_ids.h"
 #include "app/output_commands.h"
+#include "app/pc_files.h"
 #include "app/settings_transfer.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
@@ -57,6 +59,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
+      pcFiles_(std::make_unique<PcFiles>(ctx_, *this)),
+      memories_(std::make_unique<InstrumentMemories>(ctx_, *this)),
       functions_(std::make_unique<MeasuringFunctions>(ctx_, *this)),
       bands_(std::make_unique<MeasurementBands>(ctx_, *this)),
       panel_(std::make_unique<ControlPanel>(ctx_, *this)),
@@ -84,6 +88,15 @@ void CRFV520View::buildMenuTable() {
         {Conversion, [this] { units_->onConversion(); }},
         {WriteEfUserData, [this] { userData_->writeEfUserData(); }},
         {WriteMfUserData, [this] { userData_->writeMfUserData(); }},
+        {SaveData, [this] { saveTraceFile(); }},
+        {LoadPc, [this] { loadTraceRecord(LoadPc); }},
+        {LoadPcTraceOnly, [this] { loadTraceRecord(LoadPcTraceOnly); }},
+        {LoadPcParamOnly, [this] { loadTraceRecord(LoadPcParamOnly); }},
+        {LoadKva, [this] { loadTraceRecord(LoadKva); }},
+        {LoadKvaTraceOnly, [this] { loadTraceRecord(LoadKvaTraceOnly); }},
+        {LoadKvaParamOnly, [this] { loadTraceRecord(LoadKvaParamOnly); }},
+        {KvaDataSave, [this] { saveInstrumentMemories(); }},
+        {KvaDataDelete, [this] { deleteInstrumentMemories(); }},
         {Exit, [this] { ctx_.mainWindow.requestClose(); }},
         {HoldRun, [this] { acquisition_->onHoldRunMenu(); }},
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
@@ -337,6 +350,25 @@ void CRFV520View::restartAcquisitionTimer() {
 }
 void CRFV520View::updateFieldStrengthCorrection() {
     units_->updateFieldStrengthCorrection();
+}
+std::optional<int> CRFV520View::referenceForTrace(int level) {
+    return units_->referenceForTrace(level);
+}
+
+void CRFV520View::saveTraceFile() {
+    pcFiles_->saveTraceFile();
+}
+void CRFV520View::loadTraceRecord(int command) {
+    if (command >= LoadKva && command <= LoadKvaParamOnly)
+        memories_->loadTraceRecord(command);
+    else if (command >= LoadPc && command <= LoadPcParamOnly)
+        pcFiles_->loadTraceRecord(command);
+}
+void CRFV520View::saveInstrumentMemories() {
+    memories_->saveInstrumentMemories();
+}
+void CRFV520View::deleteInstrumentMemories() {
+    memories_->deleteInstrumentMemories();
 }
 int CRFV520View::findPeak(int r) {
     return markers_->findPeak(r);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/view_context.h"
@@ -19,6 +20,8 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class PcFiles;
+class InstrumentMemories;
 class MeasuringFunctions;
 class MeasurementBands;
 class ControlPanel;
@@ -102,6 +105,16 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // A reference level in the unit the active trace's kind implies; nothing
+    // for kinds without a unit.
+    std::optional<int> referenceForTrace(int level);
+
+    // PC data files and instrument memories. The load command is 32811 to
+    // 32813 (an instrument memory) or 32814 to 32816 (a PC file).
+    void saveTraceFile();
+    void loadTraceRecord(int command);
+    void saveInstrumentMemories();
+    void deleteInstrumentMemories();
     // The band cursors of the current measuring function (CP, ACP or OBW).
     void placeBandCursors();
 
@@ -121,6 +134,8 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<PcFiles> pcFiles_;
+    std::unique_ptr<InstrumentMemories> memories_;
     std::unique_ptr<MeasuringFunctions> functions_;
     std::unique_ptr<MeasurementBands> bands_;
     std::unique_ptr<ControlPanel> panel_;

@@ -102,8 +102,8 @@ void StartupSequence::presetSettings() {
     ctx_.form.setVisible(HorizontalScroll, false);
     ctx_.form.setVisible(VerticalScroll, false);
     d.selectedMarker = 1;
-    d.memoryNumberMin = 0;
-    d.memoryNumberMax = 99;
+    d.memoryStartNumber = 0;
+    d.memoryEndNumber = 99;
 
     ctx_.form.setRange(ReferenceUpDown, -123, 204);
     ctx_.form.setRange(OffsetUpDown, 0, 1000);

@@ -39,11 +39,12 @@ struct DisplayState {
     int settingsFileAvailable = 1;
     ZoomState zoom;
     int selectedMarker = 1;
-    int memoryNumberMin = 0;
-    int memoryNumberMax = 99;
-    bool startPhase = true;
+    // The range the last memory save was given, offered by the next one.
+    int memoryStartNumber = 0;
+    int memoryEndNumber = 99;
+    bool startPhase = true;  // window layout still starting up
     // 0 opens the wait window in its auto-tune form (the memory dialog sets it too).
-    int numberDialogMode = 0;  // window layout still starting up
+    int numberDialogMode = 0;
 };
 
 // The reference level converted to the trace unit's top-edge level.

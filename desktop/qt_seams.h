@@ -30,6 +30,7 @@ public:
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     // measuring_function_dialog.cpp
     bool measuringFunction(MeasuringFunctionChoice& dialog) override;
+    bool saveNumber(Csavenumber& dialog) override;  // save_number_dialog.cpp
     bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;
@@ -40,6 +41,10 @@ private:
     // The progress windows on screen; the frame may have taken them down first.
     std::map<WaitWindow*, QPointer<QDialog>> modeless_;
 };
+
+// A message box over `parent`; without a caption it carries the program's title.
+void showMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                    MessageIcon icon);
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);

@@ -38,6 +38,7 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool saveNumber(Csavenumber&) override { return false; }
     bool measuringFunction(MeasuringFunctionChoice&) override { return false; }
     bool traceSelect(TraceSelection&) override { return false; }
     void runModal(WaitWindow& window) override {

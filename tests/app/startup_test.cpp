@@ -454,9 +454,10 @@ TEST(Destroy, FailedWriteIsReportedAndClearsTheFlag) {
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
     for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
-                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow})
+                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow,
+                   LoadKva, SaveData})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData, rfv::Setup, ColorEdit, About})
+    for (int id : {rfv::Setup, ColorEdit, About})
         EXPECT_FALSE(h.view.menuEnabled(id)) << id;
     h.view.onMenu(SaveData);  // not built: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());

@@ -11,6 +11,7 @@
 #include "link/command_id.h"
 #include "model/settings_file.h"
 #include "model/word_list.h"
+#include "tests/support/temp_folder.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -18,24 +19,6 @@ using namespace rfv::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own for each test, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "rfv520-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string{};
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name, std::string_view content) const {
-        const std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-    std::string path;
-};
 
 const std::vector<FileFilter> kEfFilters{{"EF Data(*.txt)", "*.txt"}, {"EF Data(*.csv)", "*.csv"}};
 const std::vector<FileFilter> kMfFilters{{"MF Data(*.txt)", "*.txt"}, {"MF Data(*.csv)", "*.csv"}};

@@ -149,12 +149,19 @@ public:
     bool allControlsHandled = true;
     void refreshMarkerReadouts() override { ++markerRefreshes; }
     void placeChannelPowerCursors() override { ++cpCursorPlacements; }
-    void pauseCapture() override { ++capturePauses; }
-    void resumeCapture() override { ++captureResumes; }
+    void pauseCapture() override {
+        ++capturePauses;
+        runningAtPause.push_back(context().linkState.running);
+    }
+    void resumeCapture() override {
+        ++captureResumes;
+        runningAtResume.push_back(context().linkState.running);
+    }
     int markerRefreshes = 0;
     int capturePauses = 0;
     int captureResumes = 0;
     int cpCursorPlacements = 0;
+    std::vector<int> runningAtPause, runningAtResume;
 };
 
 // The view's outside world, in memory.
