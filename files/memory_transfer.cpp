@@ -115,6 +115,8 @@ MemoryReply receiveMemoryToSave(SerialLink& link) {
 }
 
 bool isCompleteMemoryText(std::string_view text) {
+    // The record parser reads up to the first NUL; so does this judgement.
+    text = text.substr(0, text.find('\0'));
     const int param = findText(text, "PARAM");
     if (param < 0) return false;
     const std::size_t trace = text.find("TRACE", static_cast<std::size_t>(param));

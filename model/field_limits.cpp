@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kBandWidthMax = 3.3e9;  // the same on every model
 constexpr double kAnyFinite = std::numeric_limits<double>::max();
+// Far beyond any instrument, and small enough that every whole hertz is a
+// double: the settings file then reads back exactly what it wrote.
+constexpr double kFrequencyLimit = 1e15;
 
 // The lists the main form and the setup dialog offer.
 constexpr int kFormRbwItems = 7;         // 3k to 3M; ALL only on the wire
@@ -73,7 +76,7 @@ NumberRange numberRange(NumberField field, int model) {
         case NumberField::ZoneWidth:
             return {0, 2002};
         case NumberField::Frequency:
-            break;
+            return {-kFrequencyLimit, kFrequencyLimit};
     }
     return {-kAnyFinite, kAnyFinite};
 }

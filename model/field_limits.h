@@ -24,7 +24,7 @@ enum class NumberField {
     Interval,         // 50 to 150 percent
     ZonePosition,     // display point; further out than 1e6 either way is just as far off
     ZoneWidth,        // half width in display points, 0 to 2002 (reaches across from anywhere)
-    Frequency,        // band centres and offsets, marker, zone center: any finite value
+    Frequency,        // band centres and offsets, marker, zone center: within 1e15 Hz either way
 };
 
 inline constexpr int kShownReferenceMin = -123;

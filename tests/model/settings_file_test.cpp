@@ -472,6 +472,9 @@ TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
         {"CP Center frequency : 1e999", [](const Records& r) { return r.s.cpCenterFrequency; },
          1e9},
         {"Marker frequency : 1e400", [](const Records& r) { return r.s.markerFrequency; }, 0},
+        // Whole hertz beyond 1e15 are no longer doubles: the file would not read back.
+        {"CP Center frequency : 777777777777777805701617653012818528452762713188993073152",
+         [](const Records& r) { return r.s.cpCenterFrequency; }, 1e15},
         {"OBW ratio : 1", [](const Records& r) { return r.s.obwRatio; }, 80},
         {"OBW down : 1000", [](const Records& r) { return r.s.obwDown; }, 80},
         {"Max hold : 99999", [](const Records& r) { return double(r.s.maxHoldCount); }, 1024},
