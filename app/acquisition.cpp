@@ -7,13 +7,12 @@
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
+#include "model/model_table.h"
 #include "model/word_list.h"
 
 namespace rfv {
 
 namespace {
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
-
 // Only the bytes this read brought count: older ones may still stand behind them.
 bool startsWithNoCase(std::string_view reply, int got, std::string_view word) {
     if (got < static_cast<int>(word.size())) return false;
@@ -29,27 +28,7 @@ bool Acquisition::accumulating() const {
 }
 
 int Acquisition::traceKindFor(const AnalyzerSettings& s, bool detailed) {
-    if (s.measurementMode == MeasEf) {
-        switch (s.efAntenna) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-                return (detailed ? 10 : 20) + s.efAntenna;
-            case 4:
-                return detailed ? 15 : 25;
-            case 5:
-                return detailed ? 14 : 24;
-            case 6:
-                return detailed ? 38 : 39;
-            default:
-                break;
-        }
-    } else if (s.measurementMode == MeasMf) {
-        if (s.mfProbe == 0) return detailed ? 16 : 26;
-        if (s.mfProbe == 1) return detailed ? 17 : 27;
-    }
-    return detailed ? 1 : 0;
+    return acquiredTraceKind(s, detailed);
 }
 
 int Acquisition::accumulatePeriodMs(int sweepTime, int unchangedTraceCount, int interval) {
@@ -90,31 +69,48 @@ void Acquisition::restartAcquisitionTimer() {
     if (period >= 0) ctx_.timers.start(static_cast<int>(ViewTimer::Accumulate), period);
 }
 
+int Acquisition::captureDeadlineMs(int sweepTime) {
+    const int sweep =
+        sweepTime >= 0 && sweepTime < static_cast<int>(kSweepSeconds.size())
+            ? static_cast<int>(kSweepSeconds[static_cast<std::size_t>(sweepTime)] * 1000)
+            : 0;
+    return sweep + 2000;
+}
+
 void Acquisition::watchInput(bool on) {
     if (ctx_.inputWatch) ctx_.inputWatch->watch(on);
 }
 
 void Acquisition::pauseCapture() {
+    endCapture();
+}
+
+bool Acquisition::endCapture() {
     SerialLink& link = ctx_.link;
     watchInput(false);
     completion_.clear();
-    link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
-    if (ctx_.linkState.running != 1 || accumulating()) return;
+    int heard = link.readRaw(link.replyData(), 8);  // takes up a waiting COMP or other reply
+    if (ctx_.linkState.running != 1 || accumulating()) return true;
     link.writeRaw("\r\n");
     int got = link.readRaw(link.replyData(), 8);
+    heard += got;
     std::string_view reply(reinterpret_cast<const char*>(link.replyData()), 8);
     if (!startsWithNoCase(reply, got, "ERR")) {
         ctx_.clock.sleepMs(200);
         link.writeRaw("\r\n");
-        link.readRaw(link.replyData(), 8);
+        heard += link.readRaw(link.replyData(), 8);
     }
+    return heard > 0;
 }
 
 void Acquisition::resumeCapture() {
     if (ctx_.linkState.running != 1 || accumulating()) return;
     SerialLink& link = ctx_.link;
+    // A stray byte ahead of the COMP would keep every poll from seeing it.
+    link.discardInput();
     link.setTransmitText("CAPT\r\n");
     if (link.writeRaw(link.transmitText()) == 0) link.writeRaw(link.transmitText());
+    captureSentMs_ = ctx_.clock.nowMs();
     completion_.clear();
     watchInput(true);
 }
@@ -127,10 +123,15 @@ void Acquisition::switchToHold() {
     ctx_.form.setChecked(HoldRunCheck, 0);
 }
 
+// In the small layout, while the Setup sheet may change the model and the
+// port, and while another exchange holds the line.
+bool Acquisition::cyclesSkipped() const {
+    return ctx_.display.smallLayout || ctx_.display.setupSheetOpen || ctx_.linkState.lineBusy;
+}
+
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !ctx_.display.smallLayout && !ctx_.linkState.lineBusy)
-        view_.acquireTrace();
+    if (ctx_.linkState.running == 1 && !cyclesSkipped()) view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
@@ -150,36 +151,49 @@ bool Acquisition::completionArrived(int& got) {
     return true;
 }
 
-void Acquisition::onCompletionTimer() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy) return;
-    int got = 0;
-    if (!completionArrived(got)) return;
+void Acquisition::nextCycle() {
     watchInput(false);
+    lostCaptureReported_ = false;
     view_.acquireTrace();
     resumeCapture();
 }
 
+void Acquisition::onCompletionTimer() {
+    if (ctx_.linkState.running != 1 || cyclesSkipped()) return;
+    int got = 0;
+    if (completionArrived(got)) {
+        nextCycle();
+        return;
+    }
+    if (captureSentMs_ && !accumulating() &&
+        ctx_.clock.nowMs() - *captureSentMs_ > captureDeadlineMs(ctx_.settings.sweepTime))
+        restartLostCapture();
+}
+
 void Acquisition::onPortInput() {
-    if (ctx_.linkState.running != 1 || ctx_.display.smallLayout || ctx_.linkState.lineBusy ||
-        accumulating()) {
+    if (ctx_.linkState.running != 1 || cyclesSkipped() || accumulating()) {
         watchInput(false);
         return;
     }
     int got = 0;
-    if (completionArrived(got)) {
-        watchInput(false);
-        view_.acquireTrace();
-        resumeCapture();
-    } else if (got == 0) {
-        // Readable without bytes (a hung-up line): the poll's tick goes on alone.
-        watchInput(false);
-    }
+    if (completionArrived(got))
+        nextCycle();
+    else if (got == 0)
+        watchInput(false);  // readable without bytes (a hung-up line): the tick polls alone
 }
 
-bool Acquisition::refusedWhileSmall() {
-    if (!ctx_.display.smallLayout) return false;
-    ctx_.dialogs.messageBox(kSmallWindowText, "", MessageIcon::Warning);
-    return true;
+// A COMP that never comes (one corrupted byte, a pulled cable) would stop Run
+// for good: the capture counts as lost and a new one is started, as the next
+// command exchange would. When nothing answers the empty lines either, the
+// user hears of it once; the cycle keeps trying quietly.
+void Acquisition::restartLostCapture() {
+    const bool answered = endCapture();
+    resumeCapture();
+    if (answered || lostCaptureReported_) return;
+    lostCaptureReported_ = true;
+    // The new capture is out before the message box, whose loop runs the poll.
+    ctx_.link.setReplyText(ctx_.link.isOpen() ? kReadError : kWriteError);
+    ctx_.showConnectionError();
 }
 
 void Acquisition::onHoldRunClicked() {
@@ -189,12 +203,10 @@ void Acquisition::onHoldRunClicked() {
         return;
     }
     if (ctx_.linkState.running == 1) {
-        ctx_.linkState.running = 0;
-        form.setText(HoldRunCheck, "Hold");
-        form.setChecked(HoldRunCheck, 0);
-        pauseCapture();
+        switchToHold();
         return;
     }
+    lostCaptureReported_ = false;
     ctx_.linkState.running = 1;
     form.setText(HoldRunCheck, "Run");
     form.setChecked(HoldRunCheck, 1);
@@ -205,7 +217,6 @@ void Acquisition::onHoldRunClicked() {
 }
 
 void Acquisition::onHoldRunMenu() {
-    if (refusedWhileSmall()) return;
     ctx_.form.setChecked(HoldRunCheck, ctx_.form.checked(HoldRunCheck) ? 0 : 1);
     onHoldRunClicked();
 }
@@ -222,11 +233,7 @@ void Acquisition::onAutoTuneClicked() {
     form.setText(AutoTuneCheck, "Auto Tuning...");
     form.setChecked(AutoTuneCheck, 1);
     ctx_.display.numberDialogMode = 0;
-    if (ctx_.linkState.running == 1) {
-        ctx_.linkState.running = 0;
-        form.setChecked(HoldRunCheck, 0);
-        form.setText(HoldRunCheck, "Hold");
-    }
+    switchToHold();
     ctx_.sendCommand(toInt(CommandId::AutoSet));
 
     WaitWindow wait(ctx_.link, ctx_.options, ctx_.display.numberDialogMode);
@@ -266,7 +273,6 @@ void Acquisition::onAutoTuneClicked() {
 }
 
 void Acquisition::onAutoTuneMenu() {
-    if (refusedWhileSmall()) return;
     ctx_.form.setChecked(AutoTuneCheck, 1);
     onAutoTuneClicked();
 }

@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/file_filter_list.h"
-#include "output/file_replace.h"
+#include "model/file_replace.h"
 
 namespace rfv {
 

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "app/hard_copy_dialog.h"
+#include "app/setup_sheet.h"
+#include "app/small_dialogs.h"
+#include "display/colour_editor.h"
 #include "display/marker_conversion.h"
 #include "display/trace_selection.h"
+#include "files/save_number.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
 #include "output/picture.h"
@@ -22,12 +26,14 @@ namespace rfv {
 struct FileFilter {
     std::string description;
     std::string patterns;  // ";"-separated, e.g. "*.txt;*.csv"
+    bool operator==(const FileFilter&) const = default;
 };
 
 struct FileChooserRequest {
     std::vector<FileFilter> filters;
     std::string defaultExtension;  // without the dot, added when the name has none
     std::string initialName;
+    bool confirmOverwrite = true;  // a save asks before it replaces a file
 };
 
 struct PrintJob {
@@ -43,6 +49,9 @@ public:
     // Dialog 140 "Marker Conversion": shows the rules' radio texts and check,
     // leaves the user's check in them, and tells whether OK closed it.
     virtual bool markerConversion(MarkerConversion& dialog) = 0;
+    // Dialog 146: shows the number rules and hands them what the user typed;
+    // true when OK closed it (the rules accepted the numbers).
+    virtual bool saveNumber(Csavenumber& dialog) = 0;
     // Dialog 133 "Measuring Function": shows the rules' radios (checked,
     // enabled), leaves the user's check in them, and tells whether OK closed it.
     virtual bool measuringFunction(MeasuringFunctionChoice& dialog) = 0;
@@ -56,6 +65,16 @@ public:
     // The system's print dialog, then the picture on one page, one copy,
     // scaled to fit (placeOnPage).
     virtual PrintOutcome printPicture(const Image24& picture, const PrintJob& job) = 0;
+    // The Setup property sheet: the user's choices go into the rules, Apply
+    // stores them there; tells whether OK closed it (the caller then stores
+    // them).
+    virtual bool setupSheet(SetupSheet& sheet) = 0;
+    // Dialog 147 "Color edit": the chosen colours go into the rules; tells
+    // whether OK closed it.
+    virtual bool colourEditor(ColourEditor& editor) = 0;
+    // The About box and the Help dialog, until the user closes them.
+    virtual void about(const AboutTexts& texts) = 0;
+    virtual void help(const HelpContents& text) = 0;
 };
 
 // A shown message, as tests see it.
@@ -74,6 +93,34 @@ struct ShownConversion {
     bool operator==(const ShownConversion&) const = default;
 };
 
+// A number dialog 146 as it opened.
+struct ShownNumberDialog {
+    std::string caption;
+    std::string startText, endText;
+    bool endNumberShown = true;
+    bool partsShown = false;
+    bool traceChecked = false;
+    bool operator==(const ShownNumberDialog&) const = default;
+};
+
+// The progress form after one change its owner made.
+struct ProgressStep {
+    std::string caption, message;
+    int minimum = 0, maximum = 0, position = 0;
+    bool operator==(const ProgressStep&) const = default;
+};
+
+// What the user does in dialog 146: types the numbers, sets the check boxes
+// and presses OK. Each attempt the rules refuse shows their message and leaves
+// the dialog open for the next attempt; no attempt left presses Cancel.
+struct NumberDialogAttempt {
+    std::string start, end;
+    bool trace = true;
+    bool param = false;
+};
+
+// Records every message; file choosers and the dialogs answer from queues
+// (empty: cancelled).
 // A Measuring Function dialog as it opened.
 struct ShownMeasuringFunction {
     int checked = 0;  // the checked radio, 0 for none
@@ -88,8 +135,8 @@ struct TraceChecks {
     bool operator==(const TraceChecks&) const = default;
 };
 
-// Records every message; file choosers and the Marker Conversion, Trace
-// Select and Measuring Function dialogs answer from queues (empty: cancelled).
+// Records every message; file choosers and the modal dialogs answer from
+// queues (empty: cancelled).
 class RecordingDialogs final : public Dialogs {
 public:
     void messageBox(const std::string& text, const std::string& caption,
@@ -117,6 +164,26 @@ public:
         return true;
     }
 
+    bool saveNumber(Csavenumber& dialog) override {
+        numberDialogsShown.push_back({std::string(dialog.caption()), dialog.startText(),
+                                      dialog.endText(), dialog.endNumberShown(),
+                                      dialog.partsShown(), dialog.traceChecked()});
+        std::vector<NumberDialogAttempt> attempts;
+        if (!numberAnswers.empty()) {
+            attempts = std::move(numberAnswers.front());
+            numberAnswers.erase(numberAnswers.begin());
+        }
+        for (const NumberDialogAttempt& a : attempts) {
+            dialog.setStartText(a.start);
+            dialog.setEndText(a.end);
+            dialog.checkTrace(a.trace);
+            dialog.checkParam(a.param);
+            const std::optional<std::string> refused = dialog.confirm();
+            if (!refused) return true;
+            messages.push_back({*refused, "", MessageIcon::Warning});
+        }
+        return false;
+    }
     // An answer checks that radio and presses OK (a disabled one stays
     // unchecked, as a click on it would); nothing presses Cancel.
     bool measuringFunction(MeasuringFunctionChoice& dialog) override {
@@ -149,6 +216,19 @@ public:
         return true;
     }
 
+    // An answer works on the rules as a user would and tells whether OK closed it.
+    bool setupSheet(SetupSheet& sheet) override {
+        ++setupSheetsShown;
+        if (onSetupSheet) onSetupSheet();
+        return answer(setupAnswers, sheet);
+    }
+    bool colourEditor(ColourEditor& editor) override {
+        ++colourEditorsShown;
+        return answer(colourAnswers, editor);
+    }
+    void about(const AboutTexts& texts) override { aboutShown.push_back(texts); }
+    void help(const HelpContents& text) override { helpShown.push_back(text); }
+
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
     void runModal(WaitWindow& window) override {
@@ -166,8 +246,13 @@ public:
     void showModeless(WaitWindow& window) override {
         window.open();
         progressWindows.push_back(&window);
+        window.setChangedHandler([this, &window] {
+            progressSteps.push_back({window.caption(), window.message(), window.progressMinimum(),
+                                     window.progressMaximum(), window.progressPosition()});
+        });
     }
     void closeModeless(WaitWindow& window) override {
+        window.setChangedHandler({});
         std::erase(progressWindows, &window);
         ++progressWindowsClosed;
     }
@@ -198,12 +283,15 @@ public:
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
     int progressWindowsClosed = 0;
+    std::vector<ProgressStep> progressSteps;
     int cancelAfterTicks = -1;
     std::string lastWaitMessage;
     std::vector<FileChooserRequest> openRequests, saveRequests;
     std::vector<std::optional<std::string>> openAnswers, saveAnswers;
     std::vector<ShownConversion> conversionsShown;
     std::vector<std::optional<bool>> conversionAnswers;
+    std::vector<ShownNumberDialog> numberDialogsShown;
+    std::vector<std::vector<NumberDialogAttempt>> numberAnswers;
     std::vector<ShownMeasuringFunction> functionsShown;
     std::vector<std::optional<int>> functionAnswers;
     std::vector<TraceChecks> traceSelectionsShown;
@@ -221,8 +309,22 @@ public:
     };
     std::vector<PrintRequest> printed;
     PrintOutcome printOutcome = PrintOutcome::Cancelled;
+    int setupSheetsShown = 0;
+    std::function<void()> onSetupSheet;  // runs while the sheet is up
+    std::vector<std::function<bool(SetupSheet&)>> setupAnswers;
+    int colourEditorsShown = 0;
+    std::vector<std::function<bool(ColourEditor&)>> colourAnswers;
+    std::vector<AboutTexts> aboutShown;
+    std::vector<HelpContents> helpShown;
 
 private:
+    template <class Rules>
+    static bool answer(std::vector<std::function<bool(Rules&)>>& q, Rules& rules) {
+        if (q.empty()) return false;
+        auto a = std::move(q.front());
+        q.erase(q.begin());
+        return a ? a(rules) : false;
+    }
     static std::optional<std::string> take(std::vector<std::optional<std::string>>& q) {
         if (q.empty()) return std::nullopt;
         auto a = q.front();

@@ -75,6 +75,10 @@ void LevelUnitsPart::showTraceUnits() {
     show(units_.traceUnits(activeTraceKind(), ctx_.liveTrace.recordReference));
 }
 
+std::optional<int> LevelUnitsPart::referenceForTrace(int level) {
+    return units_.referenceForTrace(level, activeTraceKind(), ctx_.liveTrace.recordReference);
+}
+
 void LevelUnitsPart::updateFieldStrengthCorrection() {
     const AnalyzerSettings& s = ctx_.settings;
     if (s.measurementMode == MeasEf) units_.computeAntennaReference(s.efAntenna);
@@ -82,11 +86,6 @@ void LevelUnitsPart::updateFieldStrengthCorrection() {
 }
 
 void LevelUnitsPart::onConversion() {
-    if (ctx_.display.smallLayout) {
-        ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                                MessageIcon::Warning);
-        return;
-    }
     AnalyzerSettings& s = ctx_.settings;
     const int unitPosition = ctx_.form.selected(UnitList);
     MarkerConversion dialog(s.conversion, unitPosition, s.referenceUnit);

@@ -22,6 +22,8 @@ public:
 
     void showSettingUnits();
     void showTraceUnits();
+    // A level in the unit of the active trace's kind (a loaded record's).
+    std::optional<int> referenceForTrace(int level);
     // The field-strength reference of the E/F antenna or M/F probe in use.
     void updateFieldStrengthCorrection();
 

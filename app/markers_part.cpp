@@ -24,11 +24,10 @@ constexpr int kPeakNormal = 0;
 constexpr int kPeakZone = 1;
 constexpr int kLastNext = 10;  // PKSEARCH11
 constexpr int kMarkerToCfPauseMs = 20;
-constexpr double kZoneWidthLimitHz = 3.3e9;
-// The widest zone that still reaches across the whole trace from anywhere on it.
-constexpr double kZoneWidthMaxPoints = 2002;
-// Zone centers further out than this lie far off the trace either way.
-constexpr double kZoneCenterFarPoints = 1e6;
+// The widest zone that still reaches across the whole trace from anywhere on
+// it, and the farthest zone center worth telling apart: the settings' ranges.
+const double kZoneWidthMaxPoints = numberRange(NumberField::ZoneWidth, 0).high;
+const double kZoneCenterFarPoints = numberRange(NumberField::ZonePosition, 0).high;
 constexpr int kZoneCursorHigh = 3;
 constexpr int kZoneCursorLow = 4;
 
@@ -170,11 +169,11 @@ void MarkersPart::onSelectMarker(int marker) {
 }
 
 void MarkersPart::commitZoneEdit(int edit, double& field, int setCommand, int queryCommand,
-                                 std::optional<double> limit) {
+                                 NumberField range) {
     view_.pauseCapture();
     // An empty entry sends the field's value again, unchanged.
     if (const auto typed = entryValue(ctx_.form.text(edit))) field = *typed;
-    if (limit) field = std::clamp(field, 0.0, *limit);
+    field = limitNumber(range, field, ctx_.options.model);
     ctx_.sendCommand(setCommand);
     ctx_.sendCommand(queryCommand);
     ctx_.form.setText(edit, engineering(field));
@@ -184,12 +183,12 @@ void MarkersPart::commitZoneEdit(int edit, double& field, int setCommand, int qu
 
 void MarkersPart::onZoneCenterCommitted() {
     commitZoneEdit(ZoneCenterEdit, ctx_.settings.peakZoneCenter, cmd::SetPeakZoneCenter,
-                   cmd::QueryPeakZoneCenter, std::nullopt);
+                   cmd::QueryPeakZoneCenter, NumberField::Frequency);
 }
 
 void MarkersPart::onZoneWidthCommitted() {
     commitZoneEdit(ZoneWidthEdit, ctx_.settings.peakZoneWidth, cmd::SetPeakZoneWidth,
-                   cmd::QueryPeakZoneWidth, kZoneWidthLimitHz);
+                   cmd::QueryPeakZoneWidth, NumberField::BandWidth);
 }
 
 void MarkersPart::onMarker1Committed() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "display/graph_geometry.h"
+#include "model/field_limits.h"
 
 namespace rfv {
 
@@ -36,7 +37,7 @@ private:
     int movedMarker() const;
     void moveMarker(int cursor, double x);
     void commitZoneEdit(int edit, double& field, int setCommand, int queryCommand,
-                        std::optional<double> limit);
+                        NumberField range);
 
     ViewContext& ctx_;
     CRFV520View& view_;

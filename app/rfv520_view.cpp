@@ -3,21 +3,25 @@
 #include <type_traits>
 
 #include "app/acquisition.h"
-#include "model/control_ids.h"
 #include "app/form_catalogue.h"
+#include "app/instrument_memories.h"
 #include "app/level_units_part.h"
 #include "app/markers_part.h"
 #include "app/menu_ids.h"
 #include "app/output_commands.h"
+#include "app/pc_files.h"
 #include "app/settings_transfer.h"
+#include "app/shell_dialogs.h"
 #include "app/startup_sequence.h"
 #include "app/user_data_commands.h"
+#include "app/window_layout_part.h"
 #include "app/zoom_part.h"
 #include "display/trace_plotter.h"
 #include "link/command_protocol.h"
-#include "measure/control_panel.h"
-#include "measure/measurement_bands.h"
-#include "measure/measuring_functions.h"
+#include "app/control_panel.h"
+#include "app/measurement_bands.h"
+#include "app/measuring_functions.h"
+#include "model/control_ids.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -47,8 +51,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
     : ctx_(seams),
       activePoints_(std::make_unique<ActiveTracePoints>(ctx_.traces)),
       protocol_(std::make_unique<CommandProtocol>(ctx_.link, ctx_.settings, ctx_.options,
-                                                  ctx_.linkState, ctx_.liveTrace,
-                                                  ctx_.busyCursor, ctx_.dialogs)),
+                                                  ctx_.linkState, ctx_.liveTrace, ctx_.busyCursor,
+                                                  ctx_.dialogs)),
       plotter_(std::make_unique<TracePlotter>(ctx_.traces, ctx_.liveTrace, ctx_.graph,
                                               ctx_.settings, ctx_.display.zoom,
                                               ctx_.referenceForSettings)),
@@ -57,13 +61,20 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       acquisition_(std::make_unique<Acquisition>(*this, ctx_)),
       units_(std::make_unique<LevelUnitsPart>(ctx_, *this)),
       userData_(std::make_unique<UserDataCommands>(ctx_, *this)),
+      pcFiles_(std::make_unique<PcFiles>(ctx_, *this)),
+      memories_(std::make_unique<InstrumentMemories>(ctx_, *this)),
       functions_(std::make_unique<MeasuringFunctions>(ctx_, *this)),
       bands_(std::make_unique<MeasurementBands>(ctx_, *this)),
       panel_(std::make_unique<ControlPanel>(ctx_, *this)),
       markers_(std::make_unique<MarkersPart>(ctx_, *this)),
       zoom_(std::make_unique<ZoomPart>(ctx_, *this)),
-      output_(std::make_unique<OutputCommands>(ctx_, *this)) {
+      output_(std::make_unique<OutputCommands>(ctx_, *this)),
+      shell_(std::make_unique<ShellDialogs>(ctx_, *this)),
+      layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)) {
     protocol_->setTracePointsSink(activePoints_.get());
+    protocol_->setDeviceGroupLookup([this](const std::string& device) {
+        return ctx_.serialDevices ? ctx_.serialDevices->access(device).group : std::string{};
+    });
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);
     ctx_.graph.setCursorChangedHandler([this](int cursor, double x, double y, bool tracking) {
@@ -84,6 +95,15 @@ void CRFV520View::buildMenuTable() {
         {Conversion, [this] { units_->onConversion(); }},
         {WriteEfUserData, [this] { userData_->writeEfUserData(); }},
         {WriteMfUserData, [this] { userData_->writeMfUserData(); }},
+        {SaveData, [this] { saveTraceFile(); }},
+        {LoadPc, [this] { loadTraceRecord(LoadPc); }},
+        {LoadPcTraceOnly, [this] { loadTraceRecord(LoadPcTraceOnly); }},
+        {LoadPcParamOnly, [this] { loadTraceRecord(LoadPcParamOnly); }},
+        {LoadKva, [this] { loadTraceRecord(LoadKva); }},
+        {LoadKvaTraceOnly, [this] { loadTraceRecord(LoadKvaTraceOnly); }},
+        {LoadKvaParamOnly, [this] { loadTraceRecord(LoadKvaParamOnly); }},
+        {KvaDataSave, [this] { saveInstrumentMemories(); }},
+        {KvaDataDelete, [this] { deleteInstrumentMemories(); }},
         {Exit, [this] { ctx_.mainWindow.requestClose(); }},
         {HoldRun, [this] { acquisition_->onHoldRunMenu(); }},
         {AutoTune, [this] { acquisition_->onAutoTuneMenu(); }},
@@ -97,6 +117,10 @@ void CRFV520View::buildMenuTable() {
         {CaptureSave, [this] { output_->saveScreenCapture(); }},
         {CaptureClipboard, [this] { output_->copyScreenCapture(); }},
         {PrintWindow, [this] { output_->printWindow(); }},
+        {Setup, [this] { shell_->openSetup(); }},
+        {ColorEdit, [this] { shell_->openColourEditor(); }},
+        {About, [this] { shell_->showAbout(); }},
+        {HelpText, [this] { shell_->showHelp(); }},
     };
     for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
         menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
@@ -185,6 +209,9 @@ void CRFV520View::afterEvent() {
 void CRFV520View::destroy() {
     startup_->destroy();
 }
+const std::string& CRFV520View::settingsWriteFailure() const {
+    return startup_->settingsWriteFailure();
+}
 
 void CRFV520View::routeControl(int id) {
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
@@ -197,6 +224,7 @@ void CRFV520View::onListSelected(int id) {
     routeControl(id);
 }
 void CRFV520View::onClicked(int id) {
+    if (layout_->refusedControl(id)) return;
     routeControl(id);
 }
 void CRFV520View::onScroll(int id, ScrollAction action, int position) {
@@ -210,12 +238,11 @@ void CRFV520View::onScroll(int id, ScrollAction action, int position) {
     routeControl(id);
 }
 void CRFV520View::onSize(int width, int height) {
-    if (!ctx_.form.find(Graph)) return;
-    // Qt's client area has no frame inside it: nothing to allow for the border.
-    placeLargeLayout(ctx_.form, width, height, 0, laidOut_);
+    layout_->layoutView(width, height);
 }
 
 void CRFV520View::onMenu(int id) {
+    if (layout_->refusedMenu(id)) return;
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
     afterEvent();
 }
@@ -339,6 +366,25 @@ void CRFV520View::restartAcquisitionTimer() {
 }
 void CRFV520View::updateFieldStrengthCorrection() {
     units_->updateFieldStrengthCorrection();
+}
+std::optional<int> CRFV520View::referenceForTrace(int level) {
+    return units_->referenceForTrace(level);
+}
+
+void CRFV520View::saveTraceFile() {
+    pcFiles_->saveTraceFile();
+}
+void CRFV520View::loadTraceRecord(int command) {
+    if (command >= LoadKva && command <= LoadKvaParamOnly)
+        memories_->loadTraceRecord(command);
+    else if (command >= LoadPc && command <= LoadPcParamOnly)
+        pcFiles_->loadTraceRecord(command);
+}
+void CRFV520View::saveInstrumentMemories() {
+    memories_->saveInstrumentMemories();
+}
+void CRFV520View::deleteInstrumentMemories() {
+    memories_->deleteInstrumentMemories();
 }
 int CRFV520View::findPeak(int r) {
     return markers_->findPeak(r);

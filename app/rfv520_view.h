@@ -4,9 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/view_context.h"
-#include "measure/form_layout.h"
 
 namespace rfv {
 
@@ -18,12 +19,16 @@ class SettingsTransfer;
 class StartupSequence;
 class LevelUnitsPart;
 class UserDataCommands;
+class PcFiles;
+class InstrumentMemories;
 class MeasuringFunctions;
 class MeasurementBands;
 class ControlPanel;
 class MarkersPart;
 class ZoomPart;
 class OutputCommands;
+class ShellDialogs;
+class WindowLayoutPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -40,6 +45,9 @@ public:
     // Life cycle, called by the frame.
     void firstUpdate();
     void destroy();
+    // After destroy(): the message shown when the settings could not be
+    // written, empty when they were (the program then ends with a failure).
+    const std::string& settingsWriteFailure() const;
 
     // User events from the desktop (the models already hold the new value).
     void onEditCommitted(int id);
@@ -89,7 +97,9 @@ public:
     virtual void followFrequencyChange();
     // The band cursors again after a zoom or scroll; nothing is sent.
     virtual void redrawBandCursors();
-    // Running to Hold: the outstanding capture is ended first.
+    // Running to Hold: the outstanding capture is ended first. Every switch
+    // from Run to Hold (the Hold/Run box, Auto Tune, the measuring functions
+    // and the loads that stop acquisition) goes through this.
     virtual void switchToHold();
     // Graph X of peak r (0 the highest) on the live trace, or -1 for none.
     virtual int findPeak(int r);
@@ -98,6 +108,16 @@ public:
     virtual void restartAcquisitionTimer();
     // Recomputes the antenna-factor or probe correction of the EF or MF mode.
     virtual void updateFieldStrengthCorrection();
+    // A reference level in the unit the active trace's kind implies; nothing
+    // for kinds without a unit.
+    std::optional<int> referenceForTrace(int level);
+
+    // PC data files and instrument memories. The load command is 32811 to
+    // 32813 (an instrument memory) or 32814 to 32816 (a PC file).
+    void saveTraceFile();
+    void loadTraceRecord(int command);
+    void saveInstrumentMemories();
+    void deleteInstrumentMemories();
     // The band cursors of the current measuring function (CP, ACP or OBW).
     void placeBandCursors();
 
@@ -117,16 +137,19 @@ private:
     std::unique_ptr<Acquisition> acquisition_;
     std::unique_ptr<LevelUnitsPart> units_;
     std::unique_ptr<UserDataCommands> userData_;
+    std::unique_ptr<PcFiles> pcFiles_;
+    std::unique_ptr<InstrumentMemories> memories_;
     std::unique_ptr<MeasuringFunctions> functions_;
     std::unique_ptr<MeasurementBands> bands_;
     std::unique_ptr<ControlPanel> panel_;
     std::unique_ptr<MarkersPart> markers_;
     std::unique_ptr<ZoomPart> zoom_;
     std::unique_ptr<OutputCommands> output_;
+    std::unique_ptr<ShellDialogs> shell_;
+    std::unique_ptr<WindowLayoutPart> layout_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;
-    LastSize laidOut_;
     // The scroll event being handled.
     ScrollAction scrollAction_ = ScrollAction::End;
     int scrollPosition_ = 0;

@@ -1,12 +1,13 @@
 #include "app/settings_file_store.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace rfv {
 
 SettingsFileStore::SettingsFileStore(std::string programFolder,
                                      SettingsFile::WorkingDirectory workingDirectory)
-    : file_(std::move(programFolder), workingDirectory) {}
+    : file_(programFolder, workingDirectory), ports_(std::move(programFolder)) {}
 
 StoreResult SettingsFileStore::read(AnalyzerSettings& settings, AppOptions& options) {
     return file_.read(settings, options) == SettingsFileStatus::NotOpened ? StoreResult::CannotOpen
@@ -21,6 +22,18 @@ StoreResult SettingsFileStore::write(const AnalyzerSettings& settings, const App
         default:
             return StoreResult::CannotOpen;
     }
+}
+
+PortMapText SettingsFileStore::readPortMap() {
+    PortMapText read = ports_.read();
+    for (const std::string& line : read.ignored)
+        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", ports_.filePath().c_str(),
+                     line.c_str());
+    return read;
+}
+
+bool SettingsFileStore::writePortMap(const PortMap& map, std::string* why) {
+    return ports_.write(map, why);
 }
 
 }  // namespace rfv

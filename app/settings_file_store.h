@@ -23,11 +23,19 @@ public:
     void setUserDataParser(UserDataParser parser) override {
         file_.setUserDataParser(std::move(parser));
     }
+    std::string location() const override { return file_.filePath(); }
+    std::string lastError() const override { return file_.lastError(); }
+
+    // RFV520-ports.ini beside the settings file; lines that cannot be used
+    // are reported on standard error and left out.
+    PortMapText readPortMap() override;
+    bool writePortMap(const PortMap& map, std::string* why) override;
 
     SettingsFile& file() { return file_; }
 
 private:
     SettingsFile file_;
+    PortMapFile ports_;
 };
 
 }  // namespace rfv

@@ -1,6 +1,9 @@
 #pragma once
 // Where the options and the last setting set are kept between runs
 // (RFV520.ini beside the program).
+#include <string>
+
+#include "link/port_map.h"
 #include "model/settings.h"
 #include "model/settings_file.h"
 
@@ -19,6 +22,14 @@ public:
     // Called by read() right after a user data text has been read into its
     // field; an empty parser stops the calls.
     virtual void setUserDataParser(UserDataParser parser) = 0;
+    // Where the settings are kept (the file's path), for messages.
+    virtual std::string location() const = 0;
+    // Why the last read or write failed, in a few words; empty when it did not.
+    virtual std::string lastError() const = 0;
+
+    // The devices the COM names were pointed at, kept apart from the settings.
+    virtual PortMapText readPortMap() { return {}; }
+    virtual bool writePortMap(const PortMap&, std::string* /*why*/) { return true; }
 };
 
 }  // namespace rfv

@@ -112,9 +112,22 @@ void SettingsTransfer::displaySteps() {
     if (s.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 
+// One exchange of All Reading. Two in a row that get no reply at all end it
+// with the connection message: the instrument has gone, and waiting out every
+// further query's time-out would hold the window for minutes.
+bool SettingsTransfer::ask(int id) {
+    const bool unanswered = ctx_.sendCommand(id) == 0 && (ctx_.link.replyText() == kReadError ||
+                                                          ctx_.link.replyText() == kWriteError);
+    unansweredInARow_ = unanswered ? unansweredInARow_ + 1 : 0;
+    if (unansweredInARow_ < 2) return true;
+    ctx_.showConnectionError();
+    return false;
+}
+
 void SettingsTransfer::readAllSettings() {
     AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
+    unansweredInARow_ = 0;
     ctx_.linkState.connected = ctx_.link.probeInstrument();
 
     if (!ctx_.linkState.connected) {
@@ -138,74 +151,67 @@ void SettingsTransfer::readAllSettings() {
         return;
     }
 
-    ctx_.sendCommand(cmd::ReadModel);
-    ctx_.sendCommand(cmd::QueryCenterFrequency);
+    if (!ask(cmd::ReadModel)) return;
+    if (!ask(cmd::QueryCenterFrequency)) return;
     showCenterFrequency();
-    ctx_.sendCommand(cmd::QuerySpan);
+    if (!ask(cmd::QuerySpan)) return;
     f.select(SpanList, s.span);
     view_.refreshEdgeLabels();
-    ctx_.sendCommand(cmd::QueryReferenceLevel);
-    ctx_.sendCommand(cmd::QueryReferenceOffset);
+    if (!ask(cmd::QueryReferenceLevel)) return;
+    if (!ask(cmd::QueryReferenceOffset)) return;
     showReferenceEdits();
-    ctx_.sendCommand(cmd::QueryReferenceUnit);
+    if (!ask(cmd::QueryReferenceUnit)) return;
     f.select(UnitList, s.referenceUnit);
-    ctx_.sendCommand(cmd::QueryConversion);
-    ctx_.sendCommand(cmd::QueryRbw);
+    if (!ask(cmd::QueryConversion)) return;
+    if (!ask(cmd::QueryRbw)) return;
     f.select(RbwList, s.rbw);
-    ctx_.sendCommand(cmd::QueryVbw);
+    if (!ask(cmd::QueryVbw)) return;
     f.select(VbwList, s.vbw);
-    ctx_.sendCommand(cmd::QueryMeasurementMode);
+    if (!ask(cmd::QueryMeasurementMode)) return;
     view_.showSettingUnits();
-    for (int q = cmd::QueryCpMode; q <= cmd::QueryMfProbe; ++q) ctx_.sendCommand(q);
+    for (int q = cmd::QueryCpMode; q <= cmd::QueryMfProbe; ++q)
+        if (!ask(q)) return;
     showBandEdits();
-    ctx_.sendCommand(cmd::QueryCalculation);
+    if (!ask(cmd::QueryCalculation)) return;
     f.select(CalculationList, s.calculation);
-    ctx_.sendCommand(cmd::QueryScale);
+    if (!ask(cmd::QueryScale)) return;
     f.select(ScaleList, s.scale);
-    ctx_.sendCommand(cmd::QuerySweepTime);
+    if (!ask(cmd::QuerySweepTime)) return;
     applyPanelListRules(f, s, ctx_.options);
-    ctx_.sendCommand(cmd::QueryDetection);
+    if (!ask(cmd::QueryDetection)) return;
     f.select(DetectionList, s.detection);
-    ctx_.sendCommand(cmd::QueryMarkerMode);
+    if (!ask(cmd::QueryMarkerMode)) return;
     f.select(MarkerModeList, s.markerMode);
     ctx_.clock.sleepMs(kQueryPauseMs);
-    ctx_.sendCommand(cmd::QueryPeakSearchMode);
+    if (!ask(cmd::QueryPeakSearchMode)) return;
     showPeakSearchMode();
-    ctx_.sendCommand(cmd::QueryPeakZoneCenter);
+    if (!ask(cmd::QueryPeakZoneCenter)) return;
     f.setText(ZoneCenterEdit, engineering(s.peakZoneCenter));
     ctx_.clock.sleepMs(kQueryPauseMs);
-    ctx_.sendCommand(cmd::QueryPeakZoneWidth);
+    if (!ask(cmd::QueryPeakZoneWidth)) return;
     f.setText(ZoneWidthEdit, engineering(s.peakZoneWidth));
     ctx_.clock.sleepMs(kQueryPauseMs);
-    ctx_.sendCommand(cmd::ReadVersion);
+    if (!ask(cmd::ReadVersion)) return;
     f.setText(Marker2FrequencyEdit, "0");
     f.setText(Marker1FrequencyEdit, "0");
-    ctx_.sendCommand(cmd::QueryImpedance);
+    if (!ask(cmd::QueryImpedance)) return;
     f.select(ImpedanceList, s.impedance);
-    ctx_.sendCommand(cmd::QueryRemote);
+    if (!ask(cmd::QueryRemote)) return;
     ctx_.menu.setChecked(Remote, ctx_.options.remote == 1);
-    switch (s.calculation) {
-        case CalcMax:
-            ctx_.sendCommand(cmd::QueryMaxHoldCount);
-            break;
-        case CalcMin:
-            ctx_.sendCommand(cmd::QueryMinHoldCount);
-            break;
-        case CalcAve:
-            ctx_.sendCommand(cmd::QueryAverageCount);
-            break;
-        default:
-            break;
-    }
+    int countQuery = 0;
+    if (s.calculation == CalcMax) countQuery = cmd::QueryMaxHoldCount;
+    if (s.calculation == CalcMin) countQuery = cmd::QueryMinHoldCount;
+    if (s.calculation == CalcAve) countQuery = cmd::QueryAverageCount;
+    if (countQuery != 0 && !ask(countQuery)) return;
     applyNumberListRule(f, s);
-    ctx_.sendCommand(cmd::QuerySpurious);
+    if (!ask(cmd::QuerySpurious)) return;
     ctx_.menu.setChecked(SpuriousFree, s.spurious == 1);
     // The PC's bandwidths and sweep time go back as fixed values.
-    ctx_.sendCommand(cmd::SetRbw);
+    if (!ask(cmd::SetRbw)) return;
     f.setChecked(RbwAutoCheck, 0);
-    ctx_.sendCommand(cmd::SetVbw);
+    if (!ask(cmd::SetVbw)) return;
     f.setChecked(VbwAutoCheck, 0);
-    ctx_.sendCommand(cmd::SetSweepTime);
+    if (!ask(cmd::SetSweepTime)) return;
     f.setChecked(SweepAutoCheck, 0);
     displaySteps();
 }
@@ -338,15 +344,7 @@ void SettingsTransfer::startExchange() {
     ctx_.mainWindow.place(Rect{0, 0, 978, 748});
 }
 
-bool SettingsTransfer::refuseInSmallLayout() {
-    if (!ctx_.display.smallLayout) return false;
-    ctx_.dialogs.messageBox("When a window is small it is not able to use it.", "",
-                            MessageIcon::Warning);
-    return true;
-}
-
 void SettingsTransfer::reopenAndTransfer(bool reading) {
-    if (refuseInSmallLayout()) return;
     view_.pauseCapture();
     ctx_.link.closePort();
     ctx_.link.busyWait(kPortSettleMs);
@@ -371,15 +369,19 @@ void SettingsTransfer::onAllSetting() {
 }
 
 void SettingsTransfer::onPreset() {
-    if (refuseInSmallLayout()) return;
     AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
-    const int model = ctx_.options.model;
-    const int remote = ctx_.options.remote;
+    // The PC's own options (port, time-outs, colours, user data, start-up
+    // choices, model and remote) are no instrument setting: they stay, and so
+    // do the user tables built from the user data.
+    const AppOptions options = ctx_.options;
+    const UserCorrectionTables userTables = ctx_.userTables;
     view_.pauseCapture();
     ctx_.sendCommand(cmd::Preset);
 
     view_.presetSettings();
+    ctx_.options = options;
+    ctx_.userTables = userTables;
     view_.showSettingUnits();
     // The graph follows the preset's x1 zoom and empty traces.
     view_.refreshEdgeLabels();
@@ -410,8 +412,6 @@ void SettingsTransfer::onPreset() {
     f.select(ImpedanceList, s.impedance);
 
     view_.refreshMeasurementPanel();
-    ctx_.options.model = model;
-    ctx_.options.remote = remote;
     view_.resumeCapture();
 }
 

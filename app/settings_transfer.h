@@ -15,14 +15,16 @@ public:
     void sendAllSettings();
     void startExchange();
 
-    // Menu commands All Reading, All Setting and Preset.
+    // Menu commands All Reading, All Setting and Preset (the view refuses them
+    // while the layout is small).
     void onAllReading();
     void onAllSetting();
     void onPreset();
 
 private:
+    // sendCommand for All Reading; false once the exchange has to end.
+    bool ask(int id);
     void reopenAndTransfer(bool reading);
-    bool refuseInSmallLayout();
     void showCenterFrequency();
     void showReferenceEdits();
     void showBandEdits();
@@ -32,6 +34,7 @@ private:
 
     ViewContext& ctx_;
     CRFV520View& view_;
+    int unansweredInARow_ = 0;
 };
 
 }  // namespace rfv

@@ -17,6 +17,7 @@ constexpr int kStartupTimerMs = 1;
 void StartupSequence::firstUpdate() {
     view_.presetSettings();
     view_.readWriteSettingsFile(0);
+    ctx_.link.setPortMap(ctx_.settingsStore.readPortMap().map);
     ctx_.link.openPort();
     ctx_.link.busyWait(kPortSettleMs);
     view_.startExchange();
@@ -61,7 +62,14 @@ void StartupSequence::readWriteSettingsFile(int direction) {
     if (direction != 0) ctx_.options.detailedTrace = ctx_.menu.checked(DetailedTrace) ? 1 : 0;
     StoreResult r = direction == 0 ? ctx_.settingsStore.read(ctx_.settings, ctx_.options)
                                    : ctx_.settingsStore.write(ctx_.settings, ctx_.options);
-    if (r == StoreResult::CannotOpen) ctx_.display.settingsFileAvailable = 0;
+    if (r != StoreResult::CannotOpen) return;
+    ctx_.display.settingsFileAvailable = 0;
+    if (direction == 0) return;  // start-up says so itself, and ends the program
+    // The settings of this run would be lost without a word.
+    writeFailure_ = "The settings could not be saved to " + ctx_.settingsStore.location();
+    if (const std::string why = ctx_.settingsStore.lastError(); !why.empty())
+        writeFailure_ += ": " + why;
+    ctx_.dialogs.messageBox(writeFailure_, "Write error", MessageIcon::Warning);
 }
 
 void StartupSequence::presetSettings() {
@@ -95,8 +103,8 @@ void StartupSequence::presetSettings() {
     ctx_.form.setVisible(HorizontalScroll, false);
     ctx_.form.setVisible(VerticalScroll, false);
     d.selectedMarker = 1;
-    d.memoryNumberMin = 0;
-    d.memoryNumberMax = 99;
+    d.memoryStartNumber = 0;
+    d.memoryEndNumber = 99;
 
     ctx_.form.setRange(ReferenceUpDown, -123, 204);
     ctx_.form.setRange(OffsetUpDown, 0, 1000);

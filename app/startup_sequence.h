@@ -2,6 +2,8 @@
 // From the view's first update to its destruction: the preset, the settings
 // file, the port, the start-up timer and the window's start size.
 
+#include <string>
+
 namespace rfv {
 
 struct ViewContext;
@@ -18,10 +20,15 @@ public:
     void presetSettings();
     void readWriteSettingsFile(int direction);
 
+    // What was said when the settings could not be written at exit; empty
+    // while nothing failed.
+    const std::string& settingsWriteFailure() const { return writeFailure_; }
+
 private:
     ViewContext& ctx_;
     CRFV520View& view_;
     bool destroyed_ = false;
+    std::string writeFailure_;
 };
 
 }  // namespace rfv

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "link/command_sender.h"
+#include "link/serial_devices.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"
@@ -39,11 +40,14 @@ struct DisplayState {
     int settingsFileAvailable = 1;
     ZoomState zoom;
     int selectedMarker = 1;
-    int memoryNumberMin = 0;
-    int memoryNumberMax = 99;
-    bool startPhase = true;
+    // The range the last memory save was given, offered by the next one.
+    int memoryStartNumber = 0;
+    int memoryEndNumber = 99;
+    bool startPhase = true;  // window layout still starting up
+    // While the Setup sheet is up the acquisition timers skip their cycles.
+    bool setupSheetOpen = false;
     // 0 opens the wait window in its auto-tune form (the memory dialog sets it too).
-    int numberDialogMode = 0;  // window layout still starting up
+    int numberDialogMode = 0;
 };
 
 // The reference level converted to the trace unit's top-edge level.
@@ -73,6 +77,10 @@ struct ViewContext : ViewSeams {
     // Set where the port's input can be watched; without it the poll's tick
     // takes up a completion.
     PortInputWatch* inputWatch = nullptr;
+    // The serial devices present; set by the program, none in most tests.
+    SerialDevices* serialDevices = nullptr;
+    // The program file's folder, where README.txt is; set by the program.
+    std::string programFolder;
     // dBm: the reference level is the top edge. The level-units code replaces it.
     ReferenceConversion referenceForSettings = [](int level) { return double(level); };
 

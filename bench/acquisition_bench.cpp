@@ -57,6 +57,12 @@ public:
         }
         return n;
     }
+    int discardInput() override {
+        const int n = static_cast<int>(pending_.size() - at_);
+        pending_.clear();
+        at_ = 0;
+        return n;
+    }
     void arrive(std::string_view bytes) { pending_ += bytes; }
     int records = 0;
     int captures = 0;

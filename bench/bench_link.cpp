@@ -1,12 +1,16 @@
 // readReply of a 5 kB reply from an in-memory port: the cost of the link's own
-// chunked collection, without any line time.
+// chunked collection, without any line time. And what dropping unasked input
+// costs every command on a real pseudo-terminal with nothing waiting: it must
+// not wait for a read time-out.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "link/posix_serial_port.h"
 #include "link/serial_link.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -34,8 +38,19 @@ void readReply5k(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 5000);
 }
 
+void discardNothingOnAPty(benchmark::State& state) {
+    rfv::test::PtyPair pty;
+    rfv::PosixSerialPort port;
+    if (!pty.ok() || !port.open(pty.slavePath(), 19200)) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(port.discardInput());
+}
+
 }  // namespace
 
 // Baud index 2: 64-byte chunks; index 3: 256-byte chunks.
 BENCHMARK(readReply5k)->Arg(2)->Arg(3);
+BENCHMARK(discardNothingOnAPty);
 BENCHMARK_MAIN();

@@ -56,6 +56,11 @@ public:
         at_ = 0;
         return n;
     }
+    int discardInput() override {
+        const int n = static_cast<int>(reply_.size() - at_);
+        at_ = reply_.size();
+        return n;
+    }
 
 private:
     std::string reply_;

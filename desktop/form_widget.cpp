@@ -303,7 +303,7 @@ void FormWidget::reflectAll(int id) {
     for (ControlChange what :
          {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
           ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
-          ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible, ControlChange::Name})
+          ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible, ControlChange::AccessibleName})
         reflect(id, what);
 }
 
@@ -376,7 +376,7 @@ void FormWidget::reflect(int id, ControlChange what) {
         case ControlChange::Visible:
             w->setVisible(c->visible);
             break;
-        case ControlChange::Name:
+        case ControlChange::AccessibleName:
             if (w->accessibleName() != qs(c->accessibleName))
                 w->setAccessibleName(qs(c->accessibleName));
             if (w->accessibleDescription() != qs(c->accessibleDescription))

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     rfv::ProgramOptions options;
     options.programFolder = settingsFolder();
     if (args.isSet(device))
-        options.device = startFolder.absoluteFilePath(args.value(device)).toStdString();
+        options.device = startFolder.absoluteFilePath(args.value(device)).toLocal8Bit().toStdString();
     if (args.isSet(baud)) {
         const int rate = args.value(baud).toInt();
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
@@ -94,5 +94,7 @@ int main(int argc, char** argv) {
     }
     program.start();
     const int status = app.exec();
-    return status != 0 ? status : screenshotFailed ? 1 : 0;
+    program.finish();
+    if (status != 0) return status;
+    return screenshotFailed ? 1 : program.exitStatus();
 }

@@ -1,10 +1,13 @@
 #include "desktop/program.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <cstdio>
 
 #include "app/rfv520_view.h"
 #include "app/settings_file_store.h"
 #include "desktop/qt_seams.h"
+#include "desktop/qt_serial_devices.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
 
@@ -12,17 +15,21 @@ namespace rfv {
 
 // Everything that lives on the core's thread.
 struct Program::Core {
-    Core(const ProgramOptions& options, CoreEnd& end)
+    Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
         : store(options.programFolder),
           timers([&end](int id) { end.timer(id); }),
           view(ViewSeams{port, clock, end, timers, end, end, store}),
           watch(port, [&end] { end.portInput(); }) {
         ViewContext& ctx = view.context();
         ctx.inputWatch = &watch;
+        ctx.serialDevices = &serialDevices;
+        // README.txt stays beside the program, wherever the settings are kept.
+        ctx.programFolder = executableFolder;
         if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
         if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
     }
     PosixSerialPort port;
+    QtSerialDevices serialDevices;
     SteadyClock clock;
     SettingsFileStore store;
     QtTimers timers;
@@ -56,8 +63,9 @@ Program::Program(const ProgramOptions& options)
     std::optional<FormModel> form;
     std::optional<GraphControl> graph;
     std::optional<MenuModel> menu;
+    const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
     runAndWait(coreBox_, [&] {
-        core_ = std::make_unique<Core>(options_, coreEnd_);
+        core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_);
         ViewContext& ctx = core_->view.context();
         form = ctx.form;
         graph = ctx.graph;
@@ -71,16 +79,23 @@ Program::Program(const ProgramOptions& options)
 }
 
 Program::~Program() {
-    beginEnd();
-    {
-        std::unique_lock<std::mutex> lock(endMutex_);
-        endChanged_.wait(lock, [this] { return ended_; });
-    }
+    finish();
     thread_.quit();
     thread_.wait();
     coreBox_.close();
     windowBox_.close();
     frame_.reset();
+}
+
+void Program::finish() {
+    beginEnd();
+    std::unique_lock<std::mutex> lock(endMutex_);
+    endChanged_.wait(lock, [this] { return ended_; });
+}
+
+int Program::exitStatus() {
+    const std::lock_guard<std::mutex> lock(endMutex_);
+    return exitStatus_;
 }
 
 void Program::toCore(std::function<void()> event) {
@@ -110,8 +125,14 @@ void Program::beginEnd() {
 }
 
 void Program::endOnCore() {
+    int status = 0;
     if (core_) {
         core_->view.destroy();
+        // The message box has said it; a script running the program hears it here.
+        if (const std::string& failure = core_->view.settingsWriteFailure(); !failure.empty()) {
+            std::fprintf(stderr, "rfv520: %s\n", failure.c_str());
+            status = 1;
+        }
         coreEnd_.detach();
         core_.reset();
     }
@@ -119,6 +140,7 @@ void Program::endOnCore() {
     // no view and does nothing.
     const std::lock_guard<std::mutex> lock(endMutex_);
     ended_ = true;
+    exitStatus_ = status;
     endChanged_.notify_all();
 }
 

@@ -40,6 +40,11 @@ public:
     bool started() const { return started_; }
     // Runs on the window's thread once started() is true.
     void setStartedHandler(std::function<void()> h) { onStarted_ = std::move(h); }
+    // Ends the view if the window has not done so (writes the settings), and
+    // waits for the core to end.
+    void finish();
+    // 1 when the settings could not be written at the end, else 0.
+    int exitStatus();
 
     CMainFrame& frame() { return *frame_; }
     WindowEnd& window() { return window_; }
@@ -82,6 +87,7 @@ private:
     std::mutex endMutex_;
     std::condition_variable endChanged_;
     bool ended_ = false;
+    int exitStatus_ = 0;
 };
 
 }  // namespace rfv

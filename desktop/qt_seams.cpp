@@ -35,6 +35,7 @@ std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest&
                                                        : QFileDialog::AnyFile);
     dialog.setNameFilters(filterList(request));
     dialog.setDefaultSuffix(qs(request.defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.initialName.empty()) dialog.selectFile(qs(request.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toLocal8Bit().toStdString();
@@ -62,12 +63,17 @@ void QtDialogs::setParent(QWidget* parent) {
 }
 
 void QtDialogs::messageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    showMessageBox(parent_, text, caption, icon);
+}
+
+void showMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                    MessageIcon icon) {
     const QMessageBox::Icon qicon = icon == MessageIcon::Warning ? QMessageBox::Warning
                                     : icon == MessageIcon::Error ? QMessageBox::Critical
                                                                  : QMessageBox::Information;
     // No caption given: the program's title, as the platform's default box does.
     QMessageBox box(qicon, caption.empty() ? QString("RFV520") : latin(caption), latin(text),
-                    QMessageBox::Ok, parent_);
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -37,10 +37,15 @@ public:
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     // measuring_function_dialog.cpp
     bool measuringFunction(MeasuringFunctionChoice& dialog) override;
-    bool traceSelect(TraceSelection& dialog) override;         // trace_select_dialog.cpp
+    bool saveNumber(Csavenumber& dialog) override;              // save_number_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;          // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;
+    bool setupSheet(SetupSheet& sheet) override;       // setup_dialog.cpp
+    bool colourEditor(ColourEditor& editor) override;  // colour_editor_dialog.cpp
+    void about(const AboutTexts& texts) override;      // small_dialogs.cpp
+    void help(const HelpContents& help) override;      // small_dialogs.cpp
 
     WaitWindowDialogs& waitWindows() { return waitWindows_; }
 
@@ -49,6 +54,10 @@ private:
     WaitWindowDialogs waitWindows_;
     WaitWindowDriver waitDriver_;
 };
+
+// A message box over `parent`; without a caption it carries the program's title.
+void showMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                    MessageIcon icon);
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);

@@ -176,6 +176,13 @@ public:
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override {
         return crossOr(PrintOutcome::Cancelled, &Dialogs::printPicture, picture, job);
     }
+    bool saveNumber(Csavenumber& dialog) override { return cross(&Dialogs::saveNumber, dialog); }
+    bool setupSheet(SetupSheet& sheet) override { return cross(&Dialogs::setupSheet, sheet); }
+    bool colourEditor(ColourEditor& editor) override {
+        return cross(&Dialogs::colourEditor, editor);
+    }
+    void about(const AboutTexts& texts) override { cross(&Dialogs::about, texts); }
+    void help(const HelpContents& text) override { cross(&Dialogs::help, text); }
     // The rules of these tick here, on the core; the window only shows them.
     void runModal(WaitWindow& window) override;
     void showModeless(WaitWindow& window) override { waits_.showModeless(window); }

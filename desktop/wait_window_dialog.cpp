@@ -27,6 +27,7 @@ WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent
     message_->setAccessibleName("Message");
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName("Progress");
+    progress_->setTextVisible(false);  // the message says what is being done
     cancel_ = new QPushButton("Cancel", this);
     cancel_->setAutoDefault(false);
     layout->addWidget(message_, 1);

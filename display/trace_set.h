@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/live_trace.h"
+#include "model/settings.h"
 
 namespace rfv {
 
@@ -23,5 +24,9 @@ void presetTraceSet(TraceSet& t);
 
 // Points a trace of this kind carries: 251, 1001, or 0 for kinds with no curve.
 int pointsForKind(int kind);
+
+// Kind of a trace taken with these settings: by the E/F antenna or M/F probe
+// in use, detailed (1001 points) or not.
+int acquiredTraceKind(const AnalyzerSettings& s, bool detailed);
 
 }  // namespace rfv

@@ -87,9 +87,9 @@ UserDataText userDataFromFile(std::string_view bytes) {
     // The last two bytes are taken to be the closing CR LF.
     std::string_view text = bytes.substr(0, bytes.size() >= 2 ? bytes.size() - 2 : 0);
     if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-    // The fields hold at most kUserDataMax characters; a longer text is cut
-    // rather than overrunning them.
-    return {std::string(text.substr(0, kUserDataMax)), std::nullopt};
+    // The text ends at its first line end: a second line would go out as a
+    // command of its own. The fields hold at most kUserDataMax characters.
+    return {userDataText(text), std::nullopt};
 }
 
 UserDataText loadUserDataFile(const std::string& path) {
@@ -104,7 +104,7 @@ UserDataText loadUserDataFile(const std::string& path) {
 
 void storeUserData(const UserDataCommand& command, std::string_view text, AppOptions& options,
                    UserCorrectionTables& tables) {
-    assignCapped(options.*command.text, text, kUserDataMax);
+    options.*command.text = userDataText(text);
     parseUserData(command.which, options, tables);
 }
 

@@ -56,14 +56,15 @@ struct UserDataText {
     std::optional<UserDataMessage> error;
 };
 // From the bytes read at the start of the file: all but the last two (the
-// closing CR LF), up to a NUL, at most kUserDataMax characters. Nothing read
-// is an error.
+// closing CR LF), up to a NUL, then as userDataText keeps it (up to the first
+// CR or LF, no control characters, at most kUserDataMax). Nothing read is an
+// error.
 UserDataText userDataFromFile(std::string_view bytes);
 // Checks the path's ending, reads the file's start and takes the text from it.
 UserDataText loadUserDataFile(const std::string& path);
 
-// Stores the text in the command's field (cut to kUserDataMax) and parses it
-// into its table.
+// Stores the text in the command's field (as userDataText keeps it) and parses
+// it into its table.
 void storeUserData(const UserDataCommand& command, std::string_view text, AppOptions& options,
                    UserCorrectionTables& tables);
 

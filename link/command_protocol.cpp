@@ -4,6 +4,7 @@
 
 #include "link/command_text.h"
 #include "link/query_decoder.h"
+#include "link/serial_devices.h"
 #include "model/model_table.h"
 
 namespace rfv {
@@ -111,13 +112,15 @@ void CommandProtocol::decodeModel(std::string_view reply) {
 }
 
 void CommandProtocol::showConnectionError() {
+    std::string text;
     if (link_.replyText() == kWriteError) {
-        messages_.messageBox("A COM port has not been opened.", std::string(kCaption),
-                             MessageIcon::Warning);
-        return;
+        text = "A COM port has not been opened.";
+    } else {
+        text = "Please check connection with ";
+        text.append(modelName(options_.model)).append(".");
     }
-    std::string text = "Please check connection with ";
-    text.append(modelName(options_.model)).append(".");
+    if (const std::string& denied = link_.deniedDevice(); !denied.empty())
+        text.append("\n\n").append(permissionHint(denied, groupOf_ ? groupOf_(denied) : ""));
     messages_.messageBox(text, std::string(kCaption), MessageIcon::Warning);
 }
 

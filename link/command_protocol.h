@@ -2,6 +2,7 @@
 // sendCommand: build a numbered command, exchange it with the instrument,
 // check the reply and interpret the data-returning ones.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -41,8 +42,13 @@ public:
     // Parses the reply buffer as a trace record of `points` (250 or 1000).
     void parseTraceRecord(int points);
 
-    // The standard report of a failed exchange.
+    // The standard report of a failed exchange. When the last open was refused
+    // for lack of permission a hint follows, naming the device's group as
+    // groupOf tells it.
     void showConnectionError() override;
+    void setDeviceGroupLookup(std::function<std::string(const std::string& device)> groupOf) {
+        groupOf_ = std::move(groupOf);
+    }
 
 private:
     int exchange(int id);
@@ -57,6 +63,7 @@ private:
     BusyCursor& cursor_;
     MessageSink& messages_;
     TracePointsSink* tracePoints_ = nullptr;
+    std::function<std::string(const std::string&)> groupOf_;
 };
 
 }  // namespace rfv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "model/model_table.h"
@@ -43,7 +44,9 @@ std::optional<std::string> wordLine(std::string_view head, const WordList& list,
     return line(head, *w);
 }
 
-std::string numberLine(std::string_view head, double value) {
+// A value that is not finite is a damaged setting: "FREQinf" never goes out.
+std::optional<std::string> numberLine(std::string_view head, double value) {
+    if (!std::isfinite(value)) return std::nullopt;
     return line(head, formatFixed(value, 4));
 }
 
@@ -134,11 +137,11 @@ std::optional<std::string> buildCommandText(int id, const AnalyzerSettings& s, c
         case CommandId::SetEfAntenna:
             return wordLine("EFANT", antennaWords, s.efAntenna);
         case CommandId::SendEfUserData:
-            return line("EFUSER", o.efUserData);
+            return line("EFUSER", userDataText(o.efUserData));
         case CommandId::SetMfProbe:
             return wordLine("MFPROBE", probeWords, s.mfProbe);
         case CommandId::SendMfUserData:
-            return line("MFUSER", o.mfUserData);
+            return line("MFUSER", userDataText(o.mfUserData));
         case CommandId::SetCalculation:
             return wordLine("CALC", calculationWords, s.calculation);
         case CommandId::SetMaxHoldCount:
@@ -189,6 +192,7 @@ std::optional<std::string> buildCommandText(int id, const AnalyzerSettings& s, c
             return line("CAPT");
         case CommandId::SetReferenceOffset: {
             // "%2.1f": the width of 2 never pads a number with one decimal.
+            if (!std::isfinite(s.referenceOffset)) return std::nullopt;
             return line("OFFSET", formatFixed(s.referenceOffset, 1));
         }
         case CommandId::SetImpedance:

@@ -15,7 +15,9 @@ std::optional<std::string_view> queryWord(int id);
 
 // The full line for a command or query id, CR LF included. Nothing when the id
 // is not a command, or when the setting's index is outside its word list (or
-// the model is unknown), so a damaged setting never goes out as garbage.
+// the model is unknown) or its number is not finite, so a damaged setting
+// never goes out as garbage. A user data text goes out without line ends or
+// other control characters (userDataText).
 std::optional<std::string> buildCommandText(int id, const AnalyzerSettings& settings,
                                             const AppOptions& options, const LinkState& link);
 

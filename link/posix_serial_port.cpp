@@ -29,6 +29,9 @@ int pollWait(std::int64_t us) {
     return static_cast<int>(std::clamp<std::int64_t>((us + 999) / 1000, 0, INT_MAX));
 }
 
+// At most 20 KiB are dropped at once, more than the reply buffer holds.
+constexpr int kDiscardReadsMax = 80;
+
 speed_t speedFor(int baud) {
     switch (baud) {
         case 2400:
@@ -54,6 +57,7 @@ PosixSerialPort::~PosixSerialPort() {
 bool PosixSerialPort::open(const std::string& device, int baud) {
     close();
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    accessDenied_ = fd < 0 && (errno == EACCES || errno == EPERM);
     if (fd < 0) {
         error_ = std::strerror(errno);
         return false;
@@ -125,6 +129,25 @@ int PosixSerialPort::read(std::uint8_t* dst, int max) {
             break;
     }
     return got;
+}
+
+int PosixSerialPort::discardInput() {
+    if (fd_ < 0) return 0;
+    int dropped = 0;
+    std::uint8_t scratch[256];
+    // Bounded, so a line that never stops sending cannot hold the program here.
+    for (int reads = 0; reads < kDiscardReadsMax;) {
+        pollfd p{fd_, POLLIN, 0};
+        const int r = ::poll(&p, 1, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(p.revents & POLLIN)) break;
+        const ssize_t n = ::read(fd_, scratch, sizeof scratch);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += static_cast<int>(n);
+        ++reads;
+    }
+    return dropped;
 }
 
 int PosixSerialPort::write(const std::uint8_t* src, int n) {

@@ -19,7 +19,9 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    int discardInput() override;
     std::string error() const override { return error_; }
+    bool accessDenied() const override { return accessDenied_; }
     // The open tty's descriptor, for a watch on its input; -1 when closed.
     int descriptor() const { return fd_; }
 
@@ -28,6 +30,7 @@ private:
     ReadTimeouts read_{};
     WriteTimeouts write_{};
     std::string error_;
+    bool accessDenied_ = false;
 };
 
 }  // namespace rfv

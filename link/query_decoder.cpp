@@ -5,6 +5,7 @@
 
 #include "link/command_id.h"
 #include "link/serial_link.h"
+#include "model/field_limits.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 
@@ -22,9 +23,24 @@ bool startsExact(std::string_view text, std::string_view word) {
 void setWord(int& field, std::string_view reply, const WordList& list) {
     if (auto i = scanWords(reply, list, 0, list.size() - 1)) field = *i;
 }
-void setNumber(double& field, std::string_view reply) {
+// A number reply, brought into the field's range for the model in force.
+void setNumber(double& field, std::string_view reply, NumberField range, int model) {
     ParsedNumber n = parseNumber(reply);
-    if (n.ok) field = n.value;
+    if (n.ok) field = limitNumber(range, n.value, model);
+}
+void setInteger(int& field, std::string_view reply, NumberField range, int model) {
+    field = limitInteger(range, atoiText(reply), model);
+}
+
+// The RBW words of every model: the value read is the value sent back, even
+// before the version reply has told a KVA710E (9K and 10K are both 1, 120K and
+// 100K both 3).
+std::optional<int> scanRbwWords(std::string_view reply) {
+    const int words = kModelTable[0].rbwWords().size();
+    for (int i = 0; i < words; ++i)
+        for (const ModelRow& row : kModelTable)
+            if (auto w = row.rbwWords().at(i); w && startsNoCase(reply, *w)) return i;
+    return std::nullopt;
 }
 
 char lower(char c) {
@@ -89,15 +105,16 @@ int atoiText(std::string_view text) {
 bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOptions& o) {
     if (!isQueryId(id)) return false;
     const ModelRow* row = findModel(o.model);
+    const int m = o.model;
     switch (static_cast<CommandId>(id)) {
         case CommandId::QueryCenterFrequency:
-            setNumber(s.centerFrequency, reply);
+            setNumber(s.centerFrequency, reply, NumberField::CenterFrequency, m);
             break;
         case CommandId::QuerySpan:
             if (row) setWord(s.span, reply, row->spanWords());
             break;
         case CommandId::QueryReferenceLevel:
-            s.referenceLevel = atoiText(reply);
+            setInteger(s.referenceLevel, reply, NumberField::ReferenceLevel, m);
             break;
         case CommandId::QueryReferenceUnit:
             // From the top: DBM is the beginning of DBMV.
@@ -105,7 +122,7 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             if (s.referenceUnit > 3) s.referenceUnit = 0;
             break;
         case CommandId::QueryRbw:
-            if (row) setWord(s.rbw, reply, row->rbwWords());
+            if (auto i = scanRbwWords(reply)) s.rbw = *i;
             break;
         case CommandId::QueryVbw:
             // From the top: 100 is the beginning of 100K.
@@ -118,34 +135,34 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             setWord(s.cpMode, reply, cpModeWords);
             break;
         case CommandId::QueryCpCenterFrequency:
-            setNumber(s.cpCenterFrequency, reply);
+            setNumber(s.cpCenterFrequency, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryCpZoneWidth:
-            setNumber(s.cpZoneWidth, reply);
+            setNumber(s.cpZoneWidth, reply, NumberField::BandWidth, m);
             break;
         case CommandId::QueryAcpMode:
             setWord(s.acpMode, reply, acpModeWords);
             break;
         case CommandId::QueryAcpAdjOffset:
-            setNumber(s.acpAdjOffset, reply);
+            setNumber(s.acpAdjOffset, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryAcpAdjBandwidth:
-            setNumber(s.acpAdjBandwidth, reply);
+            setNumber(s.acpAdjBandwidth, reply, NumberField::BandWidth, m);
             break;
         case CommandId::QueryAcpReferenceCenter:
-            setNumber(s.acpReferenceCenter, reply);
+            setNumber(s.acpReferenceCenter, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryAcpReferenceBandwidth:
-            setNumber(s.acpReferenceBandwidth, reply);
+            setNumber(s.acpReferenceBandwidth, reply, NumberField::BandWidth, m);
             break;
         case CommandId::QueryObwMode:
             setWord(s.obwMode, reply, obwModeWords);
             break;
         case CommandId::QueryObwRatio:
-            setNumber(s.obwRatio, reply);
+            setNumber(s.obwRatio, reply, NumberField::ObwRatio, m);
             break;
         case CommandId::QueryObwDown:
-            setNumber(s.obwDown, reply);
+            setNumber(s.obwDown, reply, NumberField::ObwDown, m);
             break;
         case CommandId::QueryEfAntenna:
             setWord(s.efAntenna, reply, antennaWords);
@@ -157,13 +174,13 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             setWord(s.calculation, reply, calculationWords);
             break;
         case CommandId::QueryMaxHoldCount:
-            s.maxHoldCount = atoiText(reply);
+            setInteger(s.maxHoldCount, reply, NumberField::HoldCount, m);
             break;
         case CommandId::QueryMinHoldCount:
-            s.minHoldCount = atoiText(reply);
+            setInteger(s.minHoldCount, reply, NumberField::HoldCount, m);
             break;
         case CommandId::QueryAverageCount:
-            s.averageCount = atoiText(reply);
+            setInteger(s.averageCount, reply, NumberField::AverageCount, m);
             break;
         case CommandId::QueryScale:
             setWord(s.scale, reply, scaleWords);
@@ -178,16 +195,16 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             setWord(s.markerMode, reply, markerWords);
             break;
         case CommandId::QueryMarkerFrequency:
-            setNumber(s.markerFrequency, reply);
+            setNumber(s.markerFrequency, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryPeakSearchMode:
             setWord(s.peakSearchMode, reply, peakWords);
             break;
         case CommandId::QueryPeakZoneCenter:
-            setNumber(s.peakZoneCenter, reply);
+            setNumber(s.peakZoneCenter, reply, NumberField::Frequency, m);
             break;
         case CommandId::QueryPeakZoneWidth:
-            setNumber(s.peakZoneWidth, reply);
+            setNumber(s.peakZoneWidth, reply, NumberField::BandWidth, m);
             break;
         case CommandId::QueryConversion:
             setWord(s.conversion, reply, conversionWords);
@@ -196,7 +213,7 @@ bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& s, AppOp
             o.remote = startsExact(reply, "ON") ? 1 : 0;
             break;
         case CommandId::QueryReferenceOffset:
-            setNumber(s.referenceOffset, reply);
+            setNumber(s.referenceOffset, reply, NumberField::ReferenceOffset, m);
             break;
         case CommandId::QueryImpedance:
             if (startsExact(reply, "50"))

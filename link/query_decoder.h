@@ -20,7 +20,9 @@ std::optional<int> scanSweepWord(std::string_view text);
 int atoiText(std::string_view text);
 
 // Decodes a reply to query id into its field. A reply that matches nothing
-// leaves the field as it was. Returns false for an id that is not a query.
+// leaves the field as it was; a number is brought into the field's range for
+// the model in options (field_limits.h). RBW replies are read against the
+// words of every model. Returns false for an id that is not a query.
 bool decodeQueryReply(int id, std::string_view reply, AnalyzerSettings& settings,
                       AppOptions& options);
 

@@ -35,13 +35,6 @@ ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudI
                 : ReadTimeouts{scaled(20, 0), scaled(6, 0), scaled(200, 1)};
 }
 
-std::string deviceForPort(int comPort) {
-    if (comPort < 0 || comPort > 7) return {};
-    std::string var = "RFV520_COM" + std::to_string(comPort + 1);
-    if (const char* mapped = std::getenv(var.c_str()); mapped && *mapped) return mapped;
-    return "/dev/ttyS" + std::to_string(comPort);
-}
-
 SerialLink::SerialLink(SerialPort& port, Clock& clock, const AppOptions& options)
     : port_(port), clock_(clock), options_(options) {}
 
@@ -49,13 +42,14 @@ void SerialLink::openPort() {
     port_.close();
     if (options_.comPort > 7 && deviceOverride_.empty()) return;
     std::string device =
-        deviceOverride_.empty() ? deviceForPort(options_.comPort) : deviceOverride_;
+        deviceOverride_.empty() ? deviceForPort(options_.comPort, portMap_) : deviceOverride_;
     if (device.empty()) return;
     int idx = baudIndex();
     int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())
                    ? baudRateValues[static_cast<std::size_t>(idx)]
                    : baudRateValues[3];
     if (!port_.open(device, baud)) {
+        deniedDevice_ = port_.accessDenied() ? device : std::string{};
         // No message box is shown for this: the reason goes to standard error,
         // once until it changes, since every failed command retries the open.
         const std::string reason = port_.error();
@@ -66,6 +60,7 @@ void SerialLink::openPort() {
         return;
     }
     reportedOpenError_.clear();
+    deniedDevice_.clear();
     setReadTimeouts(TimeoutMode::Normal);
 }
 
@@ -87,7 +82,13 @@ std::string_view SerialLink::transmitText() const {
     return std::string_view(transmit_.data(), std::strlen(transmit_.data()));
 }
 
+void SerialLink::discardInput() {
+    port_.discardInput();
+}
+
 int SerialLink::writeTransmitBuffer() {
+    // Pause capture has collected a capture's COMP already.
+    discardInput();
     std::string_view text = transmitText();
     int written = port_.write(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<int>(text.size()));

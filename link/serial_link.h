@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "link/clock.h"
+#include "link/port_map.h"
 #include "link/serial_port.h"
 #include "model/settings.h"
 
@@ -26,10 +27,6 @@ enum class TimeoutMode : int { Normal = 1, Short = 2 };
 // The read time-outs for a mode from the timeout percentage and baud index.
 ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudIndex);
 
-// Device of a port index: /dev/ttyS<n>, or what RFV520_COM<n+1> names.
-// Empty for an index outside COM1 to COM8.
-std::string deviceForPort(int comPort);
-
 class SerialLink {
 public:
     SerialLink(SerialPort& port, Clock& clock, const AppOptions& options);
@@ -41,6 +38,12 @@ public:
     // -1 goes back to the configured one.
     void setBaudOverride(int baudIndex) { baudOverride_ = baudIndex; }
     int baudIndex() const { return baudOverride_ >= 0 ? baudOverride_ : options_.baudRate; }
+    // The devices the user pointed the COM names at.
+    void setPortMap(const PortMap& map) { portMap_ = map; }
+    const PortMap& portMap() const { return portMap_; }
+    // The device the last open refused for lack of permission; empty after a
+    // successful open or another failure.
+    const std::string& deniedDevice() const { return deniedDevice_; }
 
     void openPort();
     void closePort();
@@ -49,8 +52,12 @@ public:
     // Transmit buffer: text to send, NUL-terminated, cut to 1023 characters.
     void setTransmitText(std::string_view text);
     std::string_view transmitText() const;
-    // Returns the bytes written; none leaves "Write error" in the reply buffer.
+    // Drops what arrived unasked, then writes the text in one write. Returns
+    // the bytes written; none leaves "Write error" in the reply buffer.
     int writeTransmitBuffer();
+    // Drops the bytes that have arrived and not been read, without waiting: a
+    // late reply or a stray byte would pass for the next command's answer.
+    void discardInput();
 
     void readReply();
     int readRaw(std::uint8_t* destination, int max);
@@ -78,6 +85,8 @@ private:
     const AppOptions& options_;
     std::string deviceOverride_;
     int baudOverride_ = -1;
+    PortMap portMap_;
+    std::string deniedDevice_;
     std::string reportedOpenError_;  // said once, not at every retry
     std::array<char, kTransmitBufferSize> transmit_{};
     std::array<std::uint8_t, kReplyBufferSize> reply_{};

@@ -36,7 +36,12 @@ public:
     virtual int read(std::uint8_t* dst, int max) = 0;
     // Returns the bytes written (0 when closed or nothing could be written).
     virtual int write(const std::uint8_t* src, int n) = 0;
+    // Drops the bytes that have arrived and not been read, without waiting for
+    // more; returns how many were dropped (0 when closed).
+    virtual int discardInput() = 0;
     virtual std::string error() const { return {}; }
+    // Whether the last open failed because the user may not open the device.
+    virtual bool accessDenied() const { return false; }
 };
 
 }  // namespace rfv

@@ -7,6 +7,7 @@
 
 #include "link/query_decoder.h"
 #include "link/serial_link.h"
+#include "model/field_limits.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -153,7 +154,8 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
 
     int at = findText(reply, "CF");
     if (at < 0) return;
-    rec.recordCenter = parseNumber(valueText(reply, at, 3)).value;
+    if (const ParsedNumber n = parseNumber(valueText(reply, at, 3)); n.ok)
+        rec.recordCenter = limitNumber(NumberField::CenterFrequency, n.value, model);
 
     at = findText(reply, "SP");
     if (at < 0) return;
@@ -162,7 +164,9 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     at = findText(reply, "RF");
     if (at < 0) at = findText(reply, "\nR");
     if (at < 0) return;
-    rec.recordReference = atoiText(valueText(reply, at, 2));
+    // In the record's own unit, offset included: the range of a shown reference.
+    rec.recordReference =
+        limitInteger(NumberField::ShownReference, atoiText(valueText(reply, at, 2)), model);
 
     for (const auto& u : kUnitSpellings) {
         if (findText(reply, u.text) < 0) continue;

@@ -68,6 +68,7 @@ struct TraceRecord {
 // Updates the record, the live trace points (may be empty; never written past
 // its end) and raises unchangedTraceCount when exactly `points` values equal
 // the previous record. Stops at the first missing tag, keeping every later item.
+// The center frequency and the reference level are brought into their ranges.
 void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& record,
                       std::span<std::uint8_t> livePoints, int& unchangedTraceCount);
 

@@ -69,7 +69,8 @@ constexpr RightPlacement kRightColumnTable[] = {
     {PanelFrame2, 253, 166, 110, 38},
 
     {LevelGroup, 233, 236, 107, 204},
-    {ReferenceCaption, kCaptionLeft, 252, 94, kCaptionHeight},
+    // Up to just inside the frame: "Reference(dBuV/m)" is the longest text.
+    {ReferenceCaption, kCaptionLeft, 252, 99, kCaptionHeight},
     {ReferenceEdit, kLeftColumn, 267, kEditWidth, kRowHeight},
     {ReferenceUpDown, 152, 267, 16, kRowHeight},
     {OffsetCaption, kCaptionLeft, 290, 94, kCaptionHeight},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace rfv {
 
@@ -40,14 +41,24 @@ void FormModel::notify(int id, ControlChange what) {
 
 void FormModel::setText(int id, std::string_view text) {
     if (auto* c = get(id); c && c->text != text) {
-        c->text = std::string(text);
+        const std::string old = std::exchange(c->text, std::string(text));
         notify(id, ControlChange::Text);
-        renameAfter(id);
+        renameAfter(id, &old);
     }
 }
 std::string FormModel::text(int id) const {
     auto* c = find(id);
     return c ? c->text : std::string();
+}
+void FormModel::setAccessibleName(int id, std::string_view name) {
+    if (auto* c = get(id); c && c->accessibleName != name) {
+        c->accessibleName = std::string(name);
+        notify(id, ControlChange::AccessibleName);
+    }
+}
+std::string FormModel::accessibleName(int id) const {
+    auto* c = find(id);
+    return c ? c->accessibleName : std::string();
 }
 void FormModel::setEnabled(int id, bool on) {
     if (auto* c = get(id); c && c->enabled != on) {
@@ -190,11 +201,7 @@ int FormModel::selected(int id) const {
 
 void FormModel::nameAfter(int id, int caption, std::string_view prefix, std::string_view suffix) {
     if (!get(id) || !get(caption)) return;
-    for (auto [it, end] = nameRules_.equal_range(caption); it != end; ++it)
-        if (it->second.id == id) {
-            nameRules_.erase(it);
-            break;
-        }
+    std::erase_if(nameRules_, [id](const auto& entry) { return entry.second.id == id; });
     nameRules_.insert({caption, {id, std::string(prefix), std::string(suffix)}});
     renameAfter(caption);
 }
@@ -205,16 +212,19 @@ int FormModel::namedAfter(int id) const {
     return 0;
 }
 
-void FormModel::renameAfter(int caption) {
+void FormModel::renameAfter(int caption, const std::string* oldText) {
     const ControlState* source = find(caption);
     if (!source) return;
     for (auto [it, end] = nameRules_.equal_range(caption); it != end; ++it) {
         const NameRule& rule = it->second;
         ControlState* c = get(rule.id);
+        if (!c) continue;
+        // A name the program set itself, other than the rule's, holds.
+        if (oldText && c->accessibleName != rule.prefix + *oldText + rule.suffix) continue;
         std::string name = rule.prefix + source->text + rule.suffix;
-        if (c && c->accessibleName != name) {
+        if (c->accessibleName != name) {
             c->accessibleName = std::move(name);
-            notify(rule.id, ControlChange::Name);
+            notify(rule.id, ControlChange::AccessibleName);
         }
     }
 }
@@ -222,7 +232,7 @@ void FormModel::renameAfter(int caption) {
 void FormModel::setAccessibleDescription(int id, std::string_view text) {
     if (auto* c = get(id); c && c->accessibleDescription != text) {
         c->accessibleDescription = std::string(text);
-        notify(id, ControlChange::Name);
+        notify(id, ControlChange::AccessibleName);
     }
 }
 
@@ -246,7 +256,7 @@ void FormModel::replace(const ControlState& state) {
     if (old.visible != state.visible) notify(state.id, ControlChange::Visible);
     if (old.accessibleName != state.accessibleName ||
         old.accessibleDescription != state.accessibleDescription)
-        notify(state.id, ControlChange::Name);
+        notify(state.id, ControlChange::AccessibleName);
 }
 
 void FormModel::userWrote(int id, ControlChange what) {

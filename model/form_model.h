@@ -64,7 +64,7 @@ enum class ControlChange {
     Colour,
     Rect,
     Range,
-    Name,  // accessible name or description
+    AccessibleName,  // the accessible name or description
 };
 
 class FormModel {
@@ -84,6 +84,11 @@ public:
     // Every accessor tolerates an unknown id (no effect, neutral result).
     void setText(int id, std::string_view text);
     std::string text(int id) const;
+    // A static text that shows something else than its caption says so. A
+    // name set here holds against nameAfter's rule until it is set back to
+    // what the rule gives for the caption's text.
+    void setAccessibleName(int id, std::string_view name);
+    std::string accessibleName(int id) const;
     void setEnabled(int id, bool on);
     bool enabled(int id) const;
     void setVisible(int id, bool on);
@@ -135,7 +140,8 @@ private:
     ControlState* get(int id);
     void notify(int id, ControlChange what);
     void userWrote(int id, ControlChange what);
-    void renameAfter(int caption);
+    // The names that follow caption's text; oldText is the text it had.
+    void renameAfter(int caption, const std::string* oldText = nullptr);
 
     struct NameRule {
         int id;

@@ -167,6 +167,9 @@ ParsedNumber parseNumber(std::string_view text) {
         }
     }
     if (negative) value = -value;
+    // A number too large for a double (1e999) is no value at all, as the empty
+    // text is: readers keep what they had.
+    if (!std::isfinite(value)) return {0, 0};
     return {value, 1};
 }
 

@@ -24,7 +24,9 @@ struct ParsedHex {
 
 // prefix: kAutoPrefix, or -4..4 for p n u m (none) k M G T; anything else is automatic.
 FormattedNumber formatEngineering(double x, int decimals, int prefix);
-// Texts are read up to their end or their first NUL.
+// Texts are read up to their end or their first NUL. The value is always
+// finite: ok is 0 for the empty text and for a number beyond the double range
+// (1e999), neither of which is a value to take.
 ParsedNumber parseNumber(std::string_view text);
 ParsedHex parseHex(std::string_view text);
 std::string formatInteger(std::int32_t value, int minDigits);

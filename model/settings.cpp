@@ -61,6 +61,18 @@ void presetAppOptions(AppOptions& o) {
     o.mfUserData.clear();
 }
 
+std::string userDataText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r' || c == '\n') break;
+        if (u < 0x20 || u == 0x7F) continue;
+        if (out.size() == kUserDataMax) break;
+        out += c;
+    }
+    return out;
+}
+
 void presetLinkState(LinkState& l) {
     l.connected = 0;
     l.running = 0;

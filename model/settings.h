@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rfv {
 
@@ -71,6 +72,8 @@ struct AppOptions {
     Colour backgroundColor = 0;
     std::string efUserData;  // at most kUserDataMax characters
     std::string mfUserData;
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 inline constexpr std::size_t kInstrumentVersionMax = 67;
@@ -94,5 +97,10 @@ void presetLinkState(LinkState& l);
 inline void assignCapped(std::string& dst, std::string_view src, std::size_t cap) {
     dst.assign(src.substr(0, cap));
 }
+
+// A user data text as it is kept and sent: it ends at its first CR or LF, and
+// any other control character is left out, so no text from a file can become
+// a command line of its own. At most kUserDataMax characters.
+std::string userDataText(std::string_view text);
 
 }  // namespace rfv

@@ -10,8 +10,11 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
+#include "model/field_limits.h"
+#include "model/file_replace.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -111,13 +114,6 @@ int keyLength(std::string_view key) {
     return static_cast<int>(key.size());
 }
 
-// A user data text as it may stand on its line: up to its first CR, at most
-// kUserDataMax characters.
-std::string_view userDataOnLine(std::string_view text) {
-    text = text.substr(0, text.find('\r'));
-    return text.substr(0, kUserDataMax);
-}
-
 // Decimal string-to-integer: leading white space, a sign, digits; no digits
 // give 0. Values beyond the int range stop at its limits.
 int readDecimal(std::string_view text) {
@@ -140,18 +136,27 @@ std::string_view from(std::string_view text, std::size_t pos) {
     return text.substr(std::min(pos, text.size()));
 }
 
-void keepInList(int& field, int listSize, int preset) {
-    if (field < 0 || field >= listSize) field = preset;
+// Where key starts a line of text, or npos. A key inside another line (a user
+// data text, a longer key) is not that key.
+std::size_t findKeyAtLineStart(std::string_view text, std::string_view key) {
+    for (std::size_t p = text.find(key); p != std::string_view::npos; p = text.find(key, p + 1))
+        if (p == 0 || text[p - 1] == '\n') return p;
+    return std::string_view::npos;
 }
 
-// Lists of the setup dialog and the impedance list of the main form.
-constexpr int kStartWindowSizes = 3;  // Normal, Maximum, Minimum
-constexpr int kStartSetups = 2;       // All Reading, All Setting
-constexpr int kImpedances = 2;        // 50, 75
+// The rest of the line from pos: a value never runs on into the next line.
+std::string_view restOfLine(std::string_view text, std::size_t pos) {
+    const std::string_view rest = from(text, pos);
+    return rest.substr(0, rest.find_first_of("\r\n"));
+}
 
 }  // namespace
 
-std::string writeSettingsText(const AnalyzerSettings& s, const AppOptions& o) {
+std::string writeSettingsText(const AnalyzerSettings& settings, const AppOptions& options) {
+    // What goes into the file is in range: no infinity, no index outside its list.
+    AnalyzerSettings s = settings;
+    AppOptions o = options;
+    limitSettings(s, o);
     std::string out;
     out.reserve(2048);
     forEachLine(s, o, [&out](const Line& line, const auto& field) {
@@ -176,8 +181,8 @@ std::string writeSettingsText(const AnalyzerSettings& s, const AppOptions& o) {
         } else {
             static_assert(std::is_same_v<T, std::string>);
             out.append(line.key);
-            // A CR inside the text would start a line of its own.
-            out.append(userDataOnLine(field));
+            // A line end inside the text would start a line of its own.
+            out.append(userDataText(field));
             out.append("\r\n");
         }
     });
@@ -189,23 +194,25 @@ void readSettingsText(std::string_view bytes, AnalyzerSettings& s, AppOptions& o
     std::string_view text = bytes.substr(0, kSettingsReadMax);
     text = text.substr(0, text.find('\0'));
 
-    // Keys are found anywhere in the text, the first occurrence wins.
+    // A key counts at the start of a line only, the first such line wins; its
+    // value is the rest of that line.
     forEachLine(s, o, [&](const Line& line, auto& field) {
         using T = std::remove_cvref_t<decltype(field)>;
         const bool numbered = line.kind == Kind::TraceColour || line.kind == Kind::MarkerColour ||
                               line.kind == Kind::CursorColour;
         if (numbered) return;
-        const std::size_t p = text.find(line.key);
+        const std::size_t p = findKeyAtLineStart(text, line.key);
         if (p == std::string_view::npos) return;
-        const std::string_view value = text.substr(p + line.key.size());
+        const std::string_view value = restOfLine(text, p + line.key.size());
         if constexpr (std::is_same_v<T, int>) {
             field = readDecimal(value);
         } else if constexpr (std::is_same_v<T, double>) {
-            field = parseNumber(value).value;
+            // An empty value or one beyond the double range is no value.
+            if (const ParsedNumber n = parseNumber(value); n.ok) field = n.value;
         } else if constexpr (std::is_same_v<T, Colour>) {
             field = parseHex(value).value;
         } else {
-            assignCapped(field, value.substr(0, value.find('\r')), kUserDataMax);
+            field = userDataText(value);
             if (parseUserData) parseUserData(line.number, field);
         }
     });
@@ -222,46 +229,14 @@ void readSettingsText(std::string_view bytes, AnalyzerSettings& s, AppOptions& o
             else if (line.kind != Kind::MarkerColour && line.kind != Kind::CursorColour)
                 return;
             const std::string search = std::string(line.key) + std::to_string(line.number);
-            const std::size_t p = text.find(search);
+            const std::size_t p = findKeyAtLineStart(text, search);
             if (p == std::string_view::npos) return;
-            field = parseHex(from(text, p + offset)).value;
+            field = parseHex(restOfLine(text, p + offset)).value;
         }
     });
 
-    replaceOutOfRangeIndexes(s, o);
-}
-
-void replaceOutOfRangeIndexes(AnalyzerSettings& s, AppOptions& o) {
-    AnalyzerSettings ps;
-    presetAnalyzerSettings(ps);
-    AppOptions po;
-    presetAppOptions(po);
-
-    keepInList(o.comPort, portNameWords.size(), po.comPort);
-    keepInList(o.baudRate, baudRateWords.size(), po.baudRate);
-    keepInList(o.model, kModelCount, po.model);
-    keepInList(o.startWindowSize, kStartWindowSizes, po.startWindowSize);
-    keepInList(o.startSetup, kStartSetups, po.startSetup);
-
-    const ModelRow& row = *findModel(o.model);
-    keepInList(s.span, row.spanWords().size(), ps.span);
-    keepInList(s.rbw, row.rbwWords().size(), ps.rbw);
-    keepInList(s.referenceUnit, unitWords.size(), ps.referenceUnit);
-    keepInList(s.impedance, kImpedances, ps.impedance);
-    keepInList(s.sweepTime, sweepWords.size(), ps.sweepTime);
-    keepInList(s.detection, detectionWords.size(), ps.detection);
-    keepInList(s.vbw, vbwWords.size(), ps.vbw);
-    keepInList(s.scale, scaleWords.size(), ps.scale);
-    keepInList(s.markerMode, markerWords.size(), ps.markerMode);
-    keepInList(s.peakSearchMode, peakWords.size(), ps.peakSearchMode);
-    keepInList(s.conversion, conversionWords.size(), ps.conversion);
-    keepInList(s.measurementMode, measurementWords.size(), ps.measurementMode);
-    keepInList(s.cpMode, cpModeWords.size(), ps.cpMode);
-    keepInList(s.acpMode, acpModeWords.size(), ps.acpMode);
-    keepInList(s.obwMode, obwModeWords.size(), ps.obwMode);
-    keepInList(s.efAntenna, antennaWords.size(), ps.efAntenna);
-    keepInList(s.mfProbe, probeWords.size(), ps.mfProbe);
-    keepInList(s.calculation, calculationWords.size(), ps.calculation);
+    // Before anything computes with them.
+    limitSettings(s, o);
 }
 
 std::string folderOfProgramPath(std::string_view programPath) {
@@ -286,11 +261,15 @@ class LockedFile {
 public:
     explicit LockedFile(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) return;
+        if (fd_ < 0) {
+            error_ = std::strerror(errno);
+            return;
+        }
         int r;
         do r = ::flock(fd_, LOCK_EX | LOCK_NB);
         while (r != 0 && errno == EINTR);
         if (r != 0) {
+            error_ = errno == EWOULDBLOCK ? "in use by another RFV520" : std::strerror(errno);
             ::close(fd_);
             fd_ = -1;
         }
@@ -303,9 +282,11 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
+    const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
+    std::string error_;
 };
 
 std::size_t readFromStart(int fd, char* buffer, std::size_t size) {
@@ -317,25 +298,6 @@ std::size_t readFromStart(int fd, char* buffer, std::size_t size) {
         got += static_cast<std::size_t>(n);
     }
     return got;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Makes the rename itself survive a power loss; a failure here changes nothing
-// that was already written.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -356,21 +318,23 @@ SettingsFileStatus SettingsFile::readWriteSettingsFile(int direction, AnalyzerSe
     return direction == 0 ? read(s, o) : write(s, o);
 }
 
+SettingsFileStatus SettingsFile::failed(SettingsFileStatus status, std::string why) {
+    if (status == SettingsFileStatus::NotOpened) available_ = 0;
+    error_ = std::move(why);
+    return status;
+}
+
 SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
-    if (folder_.empty()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    error_.clear();
+    if (folder_.empty())
+        return failed(SettingsFileStatus::NotOpened, "the program's folder is not known");
     if (workingDirectory_ == WorkingDirectory::EnterProgramFolder) {
         // The file is reached by its full path; a folder that cannot be
         // entered shows up when opening it.
         [[maybe_unused]] const int r = ::chdir(folder_.c_str());
     }
     const LockedFile file(filePath());
-    if (!file.isOpen()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
     std::string bytes(kSettingsReadMax, '\0');
     const std::size_t got = readFromStart(file.fd(), bytes.data(), bytes.size());
     if (got == 0) return SettingsFileStatus::Empty;
@@ -380,35 +344,19 @@ SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
 }
 
 SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptions& o) {
+    error_.clear();
     if (available_ == 0) return SettingsFileStatus::Skipped;
     const std::string path = filePath();
-    if (path.empty()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (path.empty())
+        return failed(SettingsFileStatus::NotOpened, "the program's folder is not known");
     // Holding the lock on the old file keeps other instances out until the
     // new one has taken its place.
     const LockedFile file(path);
-    if (!file.isOpen()) {
-        available_ = 0;
-        return SettingsFileStatus::NotOpened;
-    }
+    if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
 
-    const std::string text = writeSettingsText(s, o);
-    const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str());  // left by an earlier run that was cut short
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return SettingsFileStatus::NotWritten;
-    struct stat old {};
-    if (::fstat(file.fd(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return SettingsFileStatus::NotWritten;
-    }
-    syncFolder(folder_);
+    std::string why;
+    if (!replaceFileContents(path, std::string_view(writeSettingsText(s, o)), &why))
+        return failed(SettingsFileStatus::NotWritten, std::move(why));
     return SettingsFileStatus::Written;
 }
 

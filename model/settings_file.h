@@ -28,18 +28,16 @@ inline constexpr int kMfUserData = 2;  // mfUserData -> user probe table
 // field's new text; the user data part rebuilds its table from it.
 using UserDataParser = std::function<void(int which, std::string_view text)>;
 
-// The whole file text: 67 lines in their fixed order, each ended by CR LF.
+// The whole file text: 67 lines in their fixed order, each ended by CR LF,
+// every value in its range.
 std::string writeSettingsText(const AnalyzerSettings& s, const AppOptions& o);
 
-// Overwrites every field whose key occurs in the first kSettingsReadMax bytes
-// (up to the first NUL); the other fields keep their values. List indexes that
-// do not name a word of their list are put back to their preset.
+// Overwrites every field whose key starts a line in the first kSettingsReadMax
+// bytes (up to the first NUL); the other fields keep their values. Every field
+// is then brought into its range (limitSettings): a list index outside the
+// list of the model in force goes back to its preset.
 void readSettingsText(std::string_view bytes, AnalyzerSettings& s, AppOptions& o,
                       const UserDataParser& parseUserData);
-
-// Puts every list index that lies outside its list back to its preset value
-// (the span is checked against the list of the model in o.model).
-void replaceOutOfRangeIndexes(AnalyzerSettings& s, AppOptions& o);
 
 enum class SettingsFileStatus {
     Read,        // the file was read
@@ -88,12 +86,18 @@ public:
 
     const std::string& programFolder() const { return folder_; }
     std::string filePath() const;
+    // Why the last read or write did not get through ("Permission denied"),
+    // empty after one that did.
+    const std::string& lastError() const { return error_; }
 
 private:
+    SettingsFileStatus failed(SettingsFileStatus status, std::string why);
+
     std::string folder_;
     WorkingDirectory workingDirectory_;
     UserDataParser parseUserData_;
     int available_ = 1;
+    std::string error_;
 };
 
 }  // namespace rfv

@@ -108,6 +108,7 @@ Instrument::Instrument(const InstrumentConfig& config, SimTime now)
       autoTuneTime_(config.autoTuneTime),
       spectrum_(config.seed),
       epoch_(now) {
+    for (const std::string& l : config.refuseOnce) refuseOnce_.push_back(upperCase(l));
     // A few memories hold traces from the start, each taken with its own settings.
     for (int n : config.filledMemories) {
         if (n < 0 || n >= kMemoryCount) continue;
@@ -574,6 +575,12 @@ Reply Instrument::receiveLine(std::string_view rawLine, SimTime now) {
             if (c != ' ') compact += c;
         rawLine = compact;
         upper = upperCase(rawLine);
+    }
+
+    if (auto once = std::find(refuseOnce_.begin(), refuseOnce_.end(), upper);
+        once != refuseOnce_.end()) {
+        refuseOnce_.erase(once);
+        return {std::string(kErr), false};
     }
 
     if (upper == "MEASRES") return {line(measurementResult(now)), false};

@@ -29,6 +29,9 @@ struct InstrumentConfig {
     std::uint64_t seed = 1;
     SimTime autoTuneTime{1500};
     std::vector<int> filledMemories{0, 1, 2};
+    // Lines (letter case ignored) answered "ERR", without effect, the first
+    // time they arrive: a refused command that a retry gets through.
+    std::vector<std::string> refuseOnce;
 };
 
 // The instrument's settings; list settings are word indexes.
@@ -149,6 +152,7 @@ private:
     std::uint64_t sweepSerial_ = 0;
     std::optional<SimTime> captureDue_;
     std::optional<SimTime> autoDue_;
+    std::vector<std::string> refuseOnce_;
 };
 
 }  // namespace rfv::sim

@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "  --cut-after N    answer the first N lines, then nothing\n"
     "  --garble P       corrupt each reply byte with probability P\n"
     "  --slow MS        delay each reply by MS milliseconds\n"
+    "  --refuse-once L  answer ERR the first time the line L arrives (repeatable)\n"
     "  --transcript F   write every line and reply, timestamped, to F\n";
 
 bool toLong(std::string_view s, long& out) {
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
         } else if (a == "--slow") {
             if (!toLong(v, n) || n < 0) return fail("bad delay " + std::string(v));
             options.slowMs = static_cast<int>(n);
+        } else if (a == "--refuse-once") {
+            config.refuseOnce.emplace_back(v);
         } else if (a == "--transcript") {
             options.transcriptPath = std::string(v);
         } else {

@@ -185,10 +185,11 @@ void PtyServer::release() {
                     c = static_cast<char>(static_cast<unsigned char>(c) ^
                                           static_cast<unsigned char>(1 + garbler_.next() % 255));
         }
-        if (r.binary)
-            log('>', "[screen dump, " + std::to_string(r.bytes.size()) + " bytes]");
-        else
-            log('>', escaped(r.bytes));
+        // Logged once its last byte has gone, when the PC has it whole.
+        queued_ += r.bytes.size();
+        unlogged_.push_back(
+            {queued_, r.binary ? "[screen dump, " + std::to_string(r.bytes.size()) + " bytes]"
+                               : escaped(r.bytes)});
         if (out_.empty()) nextByteUs_ = std::max(nextByteUs_, nowUs());
         out_ += r.bytes;
     }
@@ -208,6 +209,11 @@ void PtyServer::writePaced() {
     if (w > 0) {
         out_.erase(0, static_cast<std::size_t>(w));
         nextByteUs_ += static_cast<double>(w) * byteUs;
+        sent_ += static_cast<std::uint64_t>(w);
+    }
+    while (!unlogged_.empty() && unlogged_.front().end <= sent_) {
+        log('>', unlogged_.front().text);
+        unlogged_.pop_front();
     }
 }
 
@@ -217,6 +223,8 @@ void PtyServer::hangUp() {
     std::size_t dropped = out_.size();
     for (const Scheduled& s : scheduled_) dropped += s.reply.bytes.size();
     out_.clear();
+    queued_ = sent_;
+    unlogged_.clear();
     scheduled_.clear();
     splitter_.clear();
     flushSlave();

@@ -98,6 +98,15 @@ private:
     };
     std::deque<Scheduled> scheduled_;
     std::string out_;
+    // Bytes put on the line so far and bytes written from it; a reply waits
+    // in unlogged_ until its end has been written.
+    std::uint64_t queued_ = 0;
+    std::uint64_t sent_ = 0;
+    struct Unlogged {
+        std::uint64_t end;
+        std::string text;
+    };
+    std::deque<Unlogged> unlogged_;
     double nextByteUs_ = 0;
     bool closed_ = true;  // nobody has the slave side open
     long lines_ = 0;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
-#include "model/word_list.h"
 #include "instrument_port.h"
+#include "model/control_ids.h"
+#include "model/word_list.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -38,8 +38,13 @@ public:
     std::optional<std::string> openFile(const FileChooserRequest&) override { return {}; }
     std::optional<std::string> saveFile(const FileChooserRequest&) override { return {}; }
     bool markerConversion(MarkerConversion&) override { return false; }
+    bool saveNumber(Csavenumber&) override { return false; }
     bool measuringFunction(MeasuringFunctionChoice&) override { return false; }
     bool traceSelect(TraceSelection&) override { return false; }
+    bool setupSheet(SetupSheet&) override { return false; }
+    bool colourEditor(ColourEditor&) override { return false; }
+    void about(const AboutTexts&) override {}
+    void help(const HelpContents&) override {}
     void runModal(WaitWindow& window) override {
         ++waitWindowsShown;
         if (onOpen) onOpen(window);
@@ -301,6 +306,83 @@ TEST(AcquisitionCycle, StaleReplyBytesDoNotCompleteAPartialPoll) {
     EXPECT_EQ(a.port.takeWritten(), "");
 }
 
+// A COMP that never comes stops nothing for good: after the sweep time and 2 s
+// the capture counts as lost and a new one is started, as the next command
+// exchange would start one.
+TEST(AcquisitionCycle, ALostCompletionStartsANewCapture) {
+    Acq a;
+    ASSERT_EQ(a.ctx.settings.sweepTime, 2);  // 0.1 s: lost after 2100 ms
+    a.run();
+    a.port.arrive("COsP\r\n");  // one corrupted byte
+    a.fire(kCompletion);
+    a.clock.advance(2100);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "") << "not yet lost";
+    a.clock.advance(1);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nCAPT\r\n");
+    EXPECT_FALSE(a.newMessages()) << "the instrument answered: nothing to tell";
+
+    // The new capture has its own deadline, and its COMP is followed.
+    a.clock.advance(2000);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+
+    // A capture that a failed exchange left paused is started again alike.
+    a.view.pauseCapture();
+    a.port.takeWritten();
+    a.clock.advance(2101);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nCAPT\r\n");
+}
+
+// Stray bytes ahead of a sweep's COMP (the tail of a garbled reply) are
+// dropped before CAPT goes out, so the poll reads the COMP from its start.
+TEST(AcquisitionCycle, StrayBytesAreDroppedBeforeTheCapture) {
+    Acq a;
+    a.port.onLine = [&](const std::string& line) {
+        if (line == "MEASRES\r\n") a.port.arriveAfterNextRead("x#");
+    };
+    a.run();
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+}
+
+// A pulled cable: the connection message once, then quiet retries; once the
+// instrument is back and has been lost again, the message comes again.
+TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
+    Acq a;
+    a.ctx.settings.sweepTime = 4;  // 1 s: lost after 3000 ms
+    a.run();
+    const auto answers = a.port.answers;
+    a.port.answers = {};
+    a.port.fallback = "";
+    const ShownMessage lost{"Please check connection with KVA710.", "Communication error",
+                            MessageIcon::Warning};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        a.clock.advance(3001);
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), "\r\n\r\nCAPT\r\n") << attempt;
+        ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1) << attempt;
+        EXPECT_EQ(a.dialogs.messages.back(), lost);
+    }
+
+    a.port.answers = answers;
+    a.port.fallback = "OK\r\n";
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), kCycle);
+    a.port.answers = {};
+    a.port.fallback = "";
+    a.clock.advance(3001);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
+}
+
 TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
     Acq a;
     a.run();
@@ -358,12 +440,25 @@ TEST(AcquisitionCycle, BandCursorsOfTheMeasuringFunctionAfterTheResult) {
     }
 }
 
-TEST(AcquisitionCycle, HoldSendsNothingAndTakesUpAWaitingReply) {
+// Hold sends no command: pause capture ends the outstanding capture with its
+// empty line, written while running is still 1, and takes up the answer.
+TEST(AcquisitionCycle, HoldEndsTheOutstandingCaptureAndTakesUpWaitingReplies) {
     Acq a;
+    a.run();
+    int runningAtEmptyLine = -1;
+    a.port.onLine = [&](const std::string& line) {
+        if (line == "\r\n") runningAtEmptyLine = a.ctx.linkState.running;
+    };
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
+    EXPECT_EQ(runningAtEmptyLine, 1);
+    EXPECT_EQ(a.port.pending(), "") << "its ERR is read";
+    EXPECT_EQ(a.ctx.linkState.running, 0);
+
     a.run();
     a.port.arrive("COMP\r\n");
     a.clickHoldRun();
-    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
     EXPECT_EQ(a.port.pending(), "") << "the waiting COMP is read and dropped";
     EXPECT_EQ(a.ctx.linkState.running, 0);
     EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");
@@ -383,7 +478,7 @@ TEST(AcquisitionCycle, HoldSendsNothingAndTakesUpAWaitingReply) {
     EXPECT_EQ(a.port.takeWritten(), kCycle);
     a.view.onMenu(HoldRun);
     EXPECT_EQ(a.ctx.linkState.running, 0);
-    EXPECT_EQ(a.port.takeWritten(), "");
+    EXPECT_EQ(a.port.takeWritten(), "\r\n");
     EXPECT_FALSE(a.newMessages());
 }
 
@@ -648,12 +743,12 @@ TEST(AutoTune, WhileRunningHoldsFirstAndStaysOnHold) {
     EXPECT_EQ(a.atOpen.holdRunText, "Hold");
     EXPECT_EQ(a.atOpen.autoTuneText, "Auto Tuning...");
     EXPECT_EQ(a.atOpen.form, WaitWindow::Form::AutoTune);
-    EXPECT_EQ(a.atOpen.written, "AUTO\r\n") << "Hold sends nothing before AUTO";
+    EXPECT_EQ(a.atOpen.written, "\r\nAUTO\r\n") << "the capture is ended before AUTO";
     EXPECT_EQ(a.dialogs.ticks, 3);
     EXPECT_EQ(a.dialogs.lastWaitMessage, "Transferring...\r\nPlease wait...");
 
     const std::string w = a.port.takeWritten();
-    EXPECT_EQ(w.substr(0, 8), "AUTO\r\n\r\n") << "then All Reading, from its probe";
+    EXPECT_EQ(w.substr(0, 10), "\r\nAUTO\r\n\r\n") << "then All Reading, from its probe";
     EXPECT_NE(w.find("FREQ?\r\n"), std::string::npos);
     EXPECT_EQ(a.afterReadAll(w), kAfterTuning);
     EXPECT_EQ(w.find("CAPT"), std::string::npos);
@@ -706,7 +801,7 @@ TEST(AutoTune, CancelStopsAfterAuto) {
     a.run();
     a.dialogs.cancelAtTick = 2;
     a.clickAutoTune();
-    EXPECT_EQ(a.port.takeWritten(), "AUTO\r\n");
+    EXPECT_EQ(a.port.takeWritten(), "\r\nAUTO\r\n");
     EXPECT_EQ(a.ctx.display.numberDialogMode, 1);
     EXPECT_EQ(a.ctx.linkState.running, 0);
     EXPECT_EQ(a.ctx.form.text(HoldRunCheck), "Hold");

@@ -1,5 +1,6 @@
 #pragma once
 // A scripted analyzer behind the port seam for the view's tests.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,7 +14,8 @@ namespace rfv::test {
 
 // The instrument's end of the line: answers every line it is sent from a
 // table (anything not in it gets "OK"), keeps the bytes written, and lets a
-// test make bytes arrive between two polls, as a finished sweep's "COMP" does.
+// test make bytes arrive at any time, as a finished sweep's "COMP" or a late
+// reply does.
 class InstrumentPort final : public SerialPort {
 public:
     bool open(const std::string&, int) override { return open_ = true; }
@@ -25,6 +27,8 @@ public:
         int n = std::min(max, static_cast<int>(pending_.size()));
         std::memcpy(dst, pending_.data(), static_cast<std::size_t>(n));
         pending_.erase(0, static_cast<std::size_t>(n));
+        pending_ += afterRead_;
+        afterRead_.clear();
         return n;
     }
     int write(const std::uint8_t* src, int n) override {
@@ -47,7 +51,16 @@ public:
         return n;
     }
 
+    int discardInput() override {
+        if (!open_) return 0;
+        const int n = static_cast<int>(pending_.size());
+        pending_.clear();
+        return n;
+    }
+
     void arrive(std::string_view bytes) { pending_ += bytes; }
+    // Bytes that arrive just after the next read has returned: too late for it.
+    void arriveAfterNextRead(std::string_view bytes) { afterRead_ += bytes; }
     const std::string& pending() const { return pending_; }
     const std::string& written() const { return written_; }
     std::string takeWritten() {
@@ -64,7 +77,7 @@ public:
 
 private:
     bool open_ = false;
-    std::string pending_, written_, line_;
+    std::string pending_, written_, line_, afterRead_;
 };
 
 }  // namespace rfv::test

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "measure/panel_lists.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
+#include "model/settings_file.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -76,6 +77,24 @@ TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     }
     EXPECT_EQ(h.ctx.traces.traceKind[1], kEmptyTraceKind);
     EXPECT_GE(h.view.markerRefreshes, 1);
+}
+
+// Numbers in the settings file beyond their ranges are limited before the
+// start-up computes with them (the attenuator rule, the timer period).
+TEST(StartupExchange, OutOfRangeNumbersFromTheFileAreLimited) {
+    ViewHarness h;
+    h.store.onRead = [](AnalyzerSettings& s, AppOptions& o) {
+        readSettingsText(
+            "Reference level : 2147483647\r\nReference offset : 1e999\r\n"
+            "Interval : 2147483647\r\nCalcuration : 1\r\nSweep time : 0\r\n",
+            s, o, {});
+    };
+    h.view.firstUpdate();
+    h.view.onTimer(kStartup);
+    EXPECT_EQ(h.ctx.form.text(AttenuatorEdit), "25");
+    EXPECT_EQ(h.ctx.form.text(ReferenceEdit), "10");
+    EXPECT_EQ(h.ctx.form.text(OffsetEdit), "0.0");
+    EXPECT_EQ(h.timers.period(static_cast<int>(ViewTimer::Accumulate)), 3000);  // interval 150
 }
 
 TEST(StartupExchange, AllReadingAsksInOrder) {
@@ -249,13 +268,79 @@ TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
 }
 
-TEST(MenuTransfers, PresetKeepsModelAndRemote) {
+// A line that goes dead after the probe: All Reading ends at the second
+// exchange in a row that got no reply at all, with the connection message,
+// rather than waiting out every query's time-out.
+TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
+    auto unanswered = [](const char* text) {
+        return [text](ViewContext& c) {
+            c.link.setReplyText(text);
+            return 0;
+        };
+    };
+    {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        // Apart, or with a refusal between them, they do not end it.
+        h.sender.script[cmd::QuerySpan] = unanswered("Read error");
+        h.sender.script[cmd::QueryReferenceLevel] = unanswered("ERR");
+        h.sender.script[cmd::QueryReferenceOffset] = unanswered("Read error");
+        h.sender.script[cmd::QueryRbw] = unanswered("Read error");
+        h.sender.sent.clear();
+        h.view.onMenu(AllReading);
+        EXPECT_EQ(h.sender.connectionErrors, 0);
+        EXPECT_NE(h.sentAt(cmd::SetSweepTime), -1) << "the exchange went to its end";
+    }
+    for (const char* second : {"Read error", "Write error"}) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 0; };
+        h.sender.script[cmd::QueryCenterFrequency] = unanswered("Read error");
+        h.sender.script[cmd::QuerySpan] = unanswered(second);
+        h.view.firstUpdate();
+        EXPECT_EQ(h.sender.sent,
+                  (std::vector<int>{cmd::ReadModel, cmd::QueryCenterFrequency, cmd::QuerySpan}))
+            << second;
+        EXPECT_EQ(h.sender.connectionErrors, 1) << "once, also at start-up";
+
+        h.sender.sent.clear();
+        h.view.capturePauses = h.view.captureResumes = 0;
+        h.view.onMenu(AllReading);
+        EXPECT_EQ(h.sender.sent.size(), 3u);
+        EXPECT_EQ(h.sender.connectionErrors, 2);
+        EXPECT_EQ(h.view.captureResumes, 1);
+    }
+}
+
+// Preset is for the instrument's settings and the display: the PC's own
+// options stay as they were, also in the file written at exit.
+TEST(MenuTransfers, PresetKeepsThePcOptions) {
     ViewHarness h;
     h.port.attached = true;
     h.view.firstUpdate();
     AnalyzerSettings& s = h.ctx.settings;
-    h.ctx.options.model = 1;
-    h.ctx.options.remote = 1;
+    AppOptions& o = h.ctx.options;
+    o.model = 1;
+    o.remote = 1;
+    o.comPort = 4;
+    o.baudRate = 5;
+    o.timeout = 150;
+    o.interval = 70;
+    o.traceColor[3] = 0x123456;
+    o.markerColor[2] = 0x654321;
+    o.cursorColor[4] = 0x111111;
+    o.scaleLineColor = 0xabcdef;
+    o.backgroundColor = 0x202020;
+    o.efUserData = "800M:-3.68";
+    o.mfUserData = "10M:1.5";
+    o.startWindowSize = 1;
+    o.startSetup = 1;
+    o.detailedTrace = 1;
+    h.ctx.menu.setChecked(DetailedTrace, true);
+    h.ctx.userTables.antenna.frequency[0] = 8000;
+    h.ctx.userTables.probe.value[0] = 150;
+    const AppOptions before = o;
     s.calculation = 3;  // Average leaves the Number list short
     s.averageCount = 16;
     applyNumberListRule(h.ctx.form, s);
@@ -269,8 +354,9 @@ TEST(MenuTransfers, PresetKeepsModelAndRemote) {
     h.view.onMenu(Preset);
     ASSERT_FALSE(h.sender.sent.empty());
     EXPECT_EQ(h.sender.sent.front(), cmd::Preset);
-    EXPECT_EQ(h.ctx.options.model, 1);
-    EXPECT_EQ(h.ctx.options.remote, 1);
+    EXPECT_TRUE(h.ctx.options == before);
+    EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
+    EXPECT_EQ(h.ctx.userTables.probe.value[0], 150);
     EXPECT_EQ(h.ctx.linkState.running, 0);
 
     FormModel& f = h.ctx.form;
@@ -288,6 +374,9 @@ TEST(MenuTransfers, PresetKeepsModelAndRemote) {
     EXPECT_EQ(f.text(HoldRunCheck), "Hold");
     EXPECT_EQ(h.selectedItem(SweepTimeList), "0.1s");
     EXPECT_FALSE(h.ctx.menu.checked(SpuriousFree));
+
+    h.view.destroy();
+    EXPECT_TRUE(h.store.writtenOptions == before);
 }
 
 TEST(StartupTimer, WindowSizeAndTheMissingFile) {
@@ -341,23 +430,35 @@ TEST(Destroy, StopsTimerClosesPortWritesSettingsOnce) {
     EXPECT_EQ(h.store.written.centerFrequency, 123e6);
 }
 
-TEST(Destroy, FailedWriteClearsTheFlag) {
+// Settings that cannot be written at exit are not lost without a word: the
+// message names the file and the reason, and the program ends with a failure.
+TEST(Destroy, FailedWriteIsReportedAndClearsTheFlag) {
     ViewHarness h;
     h.view.firstUpdate();
+    h.dialogs.messages.clear();
     h.store.writeResult = StoreResult::CannotOpen;
     h.view.destroy();
     EXPECT_EQ(h.ctx.display.settingsFileAvailable, 0);
-    EXPECT_TRUE(h.dialogs.messages.empty());
+    const std::string said =
+        "The settings could not be saved to /settings/RFV520.ini: Permission denied";
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0], (ShownMessage{said, "Write error", MessageIcon::Warning}));
+    EXPECT_EQ(h.view.settingsWriteFailure(), said);
+
+    ViewHarness ok;
+    ok.view.firstUpdate();
+    ok.view.destroy();
+    EXPECT_EQ(ok.view.settingsWriteFailure(), "");
 }
 
 TEST(MenuTable, OnlyBuiltCommandsAreEnabled) {
     ViewHarness h;
     for (int id : {AllReading, AllSetting, Preset, Exit, AutoTune, HoldRun, DetailedTrace,
-                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow})
+                   TraceSelect, MarkerToCf, HardCopy, CaptureSave, CaptureClipboard, PrintWindow,
+                   LoadKva, SaveData, rfv::Setup, ColorEdit, About, HelpText})
         EXPECT_TRUE(h.view.menuEnabled(id)) << id;
-    for (int id : {LoadKva, SaveData, rfv::Setup, ColorEdit, About})
-        EXPECT_FALSE(h.view.menuEnabled(id)) << id;
-    h.view.onMenu(SaveData);  // not built: nothing happens
+    EXPECT_FALSE(h.view.menuEnabled(0)) << "no such command";
+    h.view.onMenu(SaveData);  // the file chooser is cancelled: nothing happens
     EXPECT_TRUE(h.sender.sent.empty());
     h.view.onMenu(Exit);
     EXPECT_EQ(h.window.closeRequests, 1);

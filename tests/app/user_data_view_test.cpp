@@ -11,6 +11,7 @@
 #include "link/command_id.h"
 #include "model/settings_file.h"
 #include "model/word_list.h"
+#include "tests/support/temp_folder.h"
 #include "view_harness.h"
 
 using namespace rfv;
@@ -18,24 +19,6 @@ using namespace rfv::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own for each test, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "rfv520-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string{};
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name, std::string_view content) const {
-        const std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-    std::string path;
-};
 
 const std::vector<FileFilter> kEfFilters{{"EF Data(*.txt)", "*.txt"}, {"EF Data(*.csv)", "*.csv"}};
 const std::vector<FileFilter> kMfFilters{{"MF Data(*.txt)", "*.txt"}, {"MF Data(*.csv)", "*.csv"}};
@@ -85,6 +68,17 @@ TEST(WriteUserData, EfFileIsStoredParsedAndSent) {
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0],
               (ShownMessage{"Setting completion.", "Message", MessageIcon::Information}));
+}
+
+// A second line in the file never reaches the instrument as a command.
+TEST(WriteUserData, OnlyTheFirstLineOfTheFileGoesOut) {
+    for (const char* content : {"800M:-3.68\r\nPRESET\r\n", "800M:-3.68\nPRESET\r\n"}) {
+        UserDataView h;
+        h.dialogs.openAnswers = {h.folder.file("ea.txt", content)};
+        h.view.onMenu(WriteEfUserData);
+        EXPECT_EQ(h.port.written, "EFUSER800M:-3.68\r\n");
+        EXPECT_EQ(h.ctx.options.efUserData, "800M:-3.68");
+    }
 }
 
 TEST(WriteUserData, MfFileWithCapitalEndingGoesToTheProbeTable) {

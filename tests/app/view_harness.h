@@ -22,8 +22,8 @@ class ProbePort final : public SerialPort {
 public:
     bool open(const std::string& device, int) override {
         opened.push_back(device);
-        open_ = true;
-        return true;
+        open_ = !openFails;
+        return open_;
     }
     void close() override {
         if (open_) ++closes;
@@ -32,6 +32,11 @@ public:
     bool isOpen() const override { return open_; }
     void setTimeouts(const ReadTimeouts& r, const WriteTimeouts&) override {
         timeouts.push_back(r);
+    }
+    int discardInput() override {
+        const int n = open_ ? static_cast<int>(pending_.size()) : 0;
+        if (open_) pending_.clear();
+        return n;
     }
     int read(std::uint8_t* dst, int max) override {
         if (open_ && !pending_.empty() && max > 0) {
@@ -68,6 +73,7 @@ public:
     std::map<std::string, std::string> answers;
     std::string replyToOthers;  // for lines not in answers
     bool writeFails = false;
+    bool openFails = false;
     std::function<void(const std::string&)> onWrite;
     int closes = 0;
     std::vector<std::string> opened;
@@ -96,6 +102,24 @@ public:
     // Always available, and nothing here reads user data lines.
     void presetAvailability() override {}
     void setUserDataParser(UserDataParser) override {}
+    std::string location() const override { return "/settings/RFV520.ini"; }
+    std::string lastError() const override {
+        return writeResult == StoreResult::Ok ? std::string{} : writeError;
+    }
+    std::string writeError = "Permission denied";
+    PortMapText readPortMap() override { return {ports, {}}; }
+    bool writePortMap(const PortMap& map, std::string* why) override {
+        ++portMapWrites;
+        if (!portMapWriteError.empty()) {
+            if (why) *why = portMapWriteError;
+            return false;
+        }
+        ports = map;
+        return true;
+    }
+    PortMap ports;  // what the port map file holds
+    int portMapWrites = 0;
+    std::string portMapWriteError;  // set: writing the port map fails with it
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;
     StoreResult readResult = StoreResult::Ok;
@@ -139,12 +163,19 @@ public:
     bool allControlsHandled = true;
     void refreshMarkerReadouts() override { ++markerRefreshes; }
     void placeChannelPowerCursors() override { ++cpCursorPlacements; }
-    void pauseCapture() override { ++capturePauses; }
-    void resumeCapture() override { ++captureResumes; }
+    void pauseCapture() override {
+        ++capturePauses;
+        runningAtPause.push_back(context().linkState.running);
+    }
+    void resumeCapture() override {
+        ++captureResumes;
+        runningAtResume.push_back(context().linkState.running);
+    }
     int markerRefreshes = 0;
     int capturePauses = 0;
     int captureResumes = 0;
     int cpCursorPlacements = 0;
+    std::vector<int> runningAtPause, runningAtResume;
 };
 
 // The view's outside world, in memory.

@@ -262,19 +262,6 @@ TEST_F(CoreThread, TerminationSignalDuringAnExchangeEndsCleanly) {
     EXPECT_NE(t.find("# line closed", t.rfind(" < ")), std::string::npos);
 }
 
-// The program enters its own folder; a device named relative to where it was
-// started still opens.
-TEST_F(CoreThread, RelativeDeviceIsTakenFromTheStartFolder) {
-    ASSERT_NO_FATAL_FAILURE(startSim());
-    const std::filesystem::path link(sim->link());
-    ASSERT_NE(link.parent_path(), std::filesystem::path(folder));
-    ASSERT_NO_FATAL_FAILURE(
-        runProgram({"--device", "./" + link.filename().string()}, link.parent_path().string()));
-    EXPECT_TRUE(transcriptHas("< VER", 20000));
-    ::kill(child, SIGTERM);
-    EXPECT_EQ(waitForExit(10000), 0);
-}
-
 TEST_F(CoreThread, BadScreenshotOptionsFail) {
     ASSERT_NO_FATAL_FAILURE(startSim());
     ASSERT_NO_FATAL_FAILURE(

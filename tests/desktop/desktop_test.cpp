@@ -34,6 +34,7 @@
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
 #include "desktop/wait_window_dialog.h"
+#include "display/level_units.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
 #include "model/control_ids.h"
@@ -156,6 +157,14 @@ struct CaptionCase {
     const char* text;
     const char* accessibleName;
 };
+
+TEST_F(Desktop, ALabelTakesTheAccessibleNameTheCoreGivesIt) {
+    form.setText(ActiveTraceCaption, "1.0000GHz");
+    form.setAccessibleName(ActiveTraceCaption, "1.0000GHz");
+    EXPECT_EQ(widget<QLabel>(ActiveTraceCaption)->accessibleName(), "1.0000GHz");
+    form.setAccessibleName(ActiveTraceCaption, "Active Trace");
+    EXPECT_EQ(widget<QLabel>(ActiveTraceCaption)->accessibleName(), "Active Trace");
+}
 
 TEST_F(Desktop, FormShowsTheResourceCaptions) {
     const CaptionCase cases[] = {
@@ -629,6 +638,31 @@ TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
     placeLargeLayout(form, 1100, 748, 0, last);
     EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(881, 84, 79, 19));
     EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 834, 658));
+}
+
+// The unit captions are wide enough for the longest text each can show, in
+// every unit the graph and the panel know ("Reference(dBuV/m)" was clipped).
+TEST_F(Desktop, UnitCaptionsFitTheirLongestText) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    for (int unit = 0; unit < 6; ++unit) {
+        for (int conversion : {0, 1}) {
+            const auto texts = unitTexts(unit, conversion);
+            ASSERT_TRUE(texts);
+            const std::pair<int, std::string_view> captions[] = {
+                {ReferenceCaption, texts->referenceCaption},
+                {Marker1LevelCaption, texts->markerLevel},
+                {Marker2LevelCaption, texts->markerLevel},
+                {GraphUnitLabel, texts->axis},
+            };
+            for (const auto& [id, text] : captions) {
+                form.setText(id, std::string(text));
+                auto* label = widget<QLabel>(id);
+                ASSERT_NE(label, nullptr) << id;
+                EXPECT_LE(label->sizeHint().width(), label->width()) << text;
+            }
+        }
+    }
 }
 
 TEST_F(Desktop, FormSizeChangesGoToTheView) {

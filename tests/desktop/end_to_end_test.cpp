@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@
 #include "desktop/hard_copy_window.h"
 #include "desktop/measuring_function_dialog.h"
 #include "desktop/program.h"
+#include "link/port_map.h"
 #include "model/control_ids.h"
 #include "model/number_text.h"
+#include "model/settings_file.h"
 #include "model/word_list.h"
 #include "tests/desktop/e2e_support.h"
 #include "tests/support/screen_dump_fixture.h"
@@ -75,7 +78,11 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
 
 TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     ASSERT_NO_FATAL_FAILURE(startSim());
-    ASSERT_NO_FATAL_FAILURE(runProgram({"--device", sim->link()}, folder));
+    // Started beside the simulator's link and named relatively, as the README
+    // shows: the program enters its own folder before it opens the port.
+    const std::filesystem::path link(sim->link());
+    ASSERT_NO_FATAL_FAILURE(
+        runProgram({"--device", link.filename().string()}, link.parent_path().string()));
     // Started once the instrument has been asked for its version.
     ASSERT_TRUE(transcriptHas("< VER", 20000));
     QTest::qWait(1500);
@@ -122,6 +129,56 @@ TEST_F(EndToEnd, PeakPutsMarker1OnTheStrongestSignal) {
 
     const auto events = exchangeEvents(readFile(transcript));
     EXPECT_NE(std::find(events.begin(), events.end(), "< PKSEARCH01"), events.end());
+}
+
+// A COM name pointed at the simulator's terminal (as Setup keeps it) is opened
+// at the next start, and the settings file keeps its 67 lines.
+TEST_F(EndToEnd, APointedComNameIsUsedAtTheNextStart) {
+    ::unsetenv("RFV520_COM3");
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    PortMap ports;
+    ports.devices[2] = sim->device();
+    ASSERT_TRUE(PortMapFile(folder).write(ports));
+    const std::string portsFile = readFile(folder + "/RFV520-ports.ini");
+    std::ofstream(folder + "/RFV520.ini", std::ios::binary) << "Com port : 2\r\n";
+    MessageCloser closer;  // a port that does not answer would say so
+    {
+        Program program({folder, "", -1});
+        program.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+        EXPECT_EQ(program.onCore([](ViewContext& c) { return c.linkState.connected; }), 1);
+        EXPECT_EQ(program.window().form().text(CenterEdit), "1.0000G");
+        program.frame().close();
+    }
+    const std::string ini = readFile(folder + "/RFV520.ini");
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), kSettingsLineCount);
+    EXPECT_EQ(ini.rfind("Com port : 2\r\nBaud rate : 3\r\n", 0), 0u) << ini;
+    EXPECT_EQ(ini.find("/dev/"), std::string::npos);
+    EXPECT_EQ(readFile(folder + "/RFV520-ports.ini"), portsFile);
+    EXPECT_TRUE(closer.texts.empty());
+}
+
+// Settings that cannot be written at exit (here the folder went away) are
+// reported on standard error, and the program's exit status says it failed;
+// the window has gone by then, so no message box waits for an answer.
+TEST_F(EndToEnd, SettingsThatCannotBeWrittenAreReported) {
+    const std::string programFolder = folder + "/program";
+    std::filesystem::create_directory(programFolder);
+    MessageCloser closer;
+    Program program({programFolder, folder + "/no-such-device", -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    EXPECT_EQ(program.exitStatus(), 0);
+    std::filesystem::remove_all(programFolder);
+
+    testing::internal::CaptureStderr();
+    program.frame().close();
+    program.finish();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = "The settings could not be saved to " + programFolder +
+                             "/RFV520.ini: No such file or directory";
+    EXPECT_NE(err.find("rfv520: " + said + "\n"), std::string::npos) << err;
+    EXPECT_EQ(program.exitStatus(), 1);
 }
 
 // A garbled line and a pulled cable: the program keeps running, answers its

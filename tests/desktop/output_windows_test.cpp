@@ -82,8 +82,10 @@ struct HardCopyBench {
         window = std::make_unique<HardCopyWindowDialog>(dialog);
     }
     void receiveAll() {
-        port.feed(test::screenDump());
+        // The dump comes in answer to PRT: fed before it, it would be input
+        // that arrived unasked, which the link drops.
         dialog.session().onSendTimer();
+        port.feed(test::screenDump());
         while (dialog.session().timerRunning(HardCopySession::ReceiveTimer))
             dialog.session().onReceiveTimer();
     }

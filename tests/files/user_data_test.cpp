@@ -118,7 +118,15 @@ TEST(UserDataFile, TextFromTheBytesRead) {
     const Case cases[] = {
         {"800M:-3.68,850M:0.87\r\n", "800M:-3.68,850M:0.87"},
         {"800M:-3.68,850M:0.87", "800M:-3.68,850M:0."},  // no closing CR LF
-        {"800M:1\r\n900M:2\r\n", "800M:1\r\n900M:2"},    // kept whole
+        // The text ends at its first line end: a second line would go out
+        // as a command of its own.
+        {"800M:-3.68\r\nPRESET\r\n", "800M:-3.68"},
+        {"800M:1\n900M:2\r\n", "800M:1"},
+        {"800M:1\r900M:2\r\n", "800M:1"},
+        // Other control characters are left out.
+        {"800M:\t-3.68,\x1b"
+         "850M:0.87\x7f\r\n",
+         "800M:-3.68,850M:0.87"},
         {"x", ""},
         {std::string("800M:1\0rest\r\n", 13), "800M:1"},
         {std::string(600, '1') + "\r\n", std::string(511, '1')},

@@ -137,6 +137,23 @@ TEST(SendCommand, WriteFailureReopensThePortAndDoesNotRead) {
     EXPECT_EQ(b.link.replyText(), "OK");
 }
 
+// A reply that came after its command had given up waiting is dropped before
+// the next command goes out: it is never read as that command's answer.
+TEST(SendCommand, InputThatArrivedUnaskedIsDroppedBeforeTheWrite) {
+    Bench b;
+    b.port.arrive("KVA710\r\n");
+    b.port.script("1500000000\r\n");
+    EXPECT_EQ(b.send(CommandId::QueryCenterFrequency), 1);
+    EXPECT_EQ(b.settings.centerFrequency, 1.5e9);
+    EXPECT_EQ(b.log, (EventLog{"discard KVA710\r\n", "write FREQ?\r\n"}));
+
+    // Nothing waiting: nothing to drop.
+    b.log.clear();
+    b.port.script("OK\r\n");
+    EXPECT_EQ(b.send(CommandId::Preset), 1);
+    EXPECT_EQ(b.log, EventLog{"write PRESET\r\n"});
+}
+
 TEST(SendCommand, OlderWriteErrorTextDoesNotCountAsAFailedWrite) {
     Bench b;
     b.link.setReplyText("Write error");
@@ -281,4 +298,35 @@ TEST(SendCommand, OverlongRepliesStayInsideTheReplyBuffer) {
     v.port.script(std::string(30000, 'V'));
     EXPECT_EQ(v.send(CommandId::ReadVersion), 1);
     EXPECT_EQ(v.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
+}
+
+TEST(ConnectionError, APortRefusedForPermissionNamesItsGroup) {
+    Bench b;
+    b.protocol.setDeviceGroupLookup([](const std::string& device) {
+        return device == "/dev/scripted" ? std::string("dialout") : std::string();
+    });
+    b.port.setOpenFails(true, true);
+    b.link.openPort();
+    EXPECT_EQ(b.link.deniedDevice(), "/dev/scripted");
+
+    EXPECT_EQ(b.send(CommandId::Preset), 0);
+    b.protocol.showConnectionError();
+    ASSERT_EQ(b.messages.shown.size(), 1u);
+    EXPECT_EQ(b.messages.shown[0].text,
+              "A COM port has not been opened.\n\n"
+              "This user may not open /dev/scripted. It belongs to the group \"dialout\". "
+              "Join it with\n    sudo usermod -aG dialout $USER\nthen log out and in again.");
+    EXPECT_EQ(b.messages.shown[0].caption, "Communication error");
+
+    // Another failure, and then a device that opens, say no more of it.
+    b.port.setOpenFails(true);
+    b.link.openPort();
+    EXPECT_EQ(b.link.deniedDevice(), "");
+    b.port.setOpenFails(true, true);
+    b.link.openPort();
+    b.port.setOpenFails(false);
+    b.link.openPort();
+    b.link.setReplyText("Read error");
+    b.protocol.showConnectionError();
+    EXPECT_EQ(b.messages.shown.back().text, "Please check connection with KVA710.");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace rfv;
@@ -58,6 +59,10 @@ TEST(CommandText, WholeTableFromPresetAndChangedSettings) {
         {118, none, "OBWDB25.0000\r\n"},
         {119, [](Records& r) { r.s.efAntenna = 6; }, "EFANTEA16\r\n"},
         {120, [](Records& r) { r.o.efUserData = "1,2,3"; }, "EFUSER1,2,3\r\n"},
+        // A user data text never carries a second line or a control character.
+        {120, [](Records& r) { r.o.efUserData = "1:2\r\nPRESET"; }, "EFUSER1:2\r\n"},
+        {122, [](Records& r) { r.o.mfUserData = "1:2\nPRESET"; }, "MFUSER1:2\r\n"},
+        {122, [](Records& r) { r.o.mfUserData = "1:\t2\x1b"; }, "MFUSER1:2\r\n"},
         {121, [](Records& r) { r.s.mfProbe = 1; }, "MFPROBEUSER\r\n"},
         {122, none, "MFUSER\r\n"},
         {123, [](Records& r) { r.s.calculation = 3; }, "CALCAVE\r\n"},
@@ -130,6 +135,11 @@ TEST(CommandText, NothingForNonCommandsAndIndexesOutsideTheirList) {
         {139, [](Records& r) { r.s.conversion = 4; }},
         {150, [](Records& r) { r.s.impedance = 2; }},
         {152, [](Records& r) { r.s.spurious = -1; }},
+        // A number that is not finite never goes out ("FREQinf").
+        {100, [](Records& r) { r.s.centerFrequency = INFINITY; }},
+        {109, [](Records& r) { r.s.cpCenterFrequency = -INFINITY; }},
+        {117, [](Records& r) { r.s.obwRatio = NAN; }},
+        {149, [](Records& r) { r.s.referenceOffset = INFINITY; }},
     };
     for (const auto& [id, change] : damaged) {
         Records r;

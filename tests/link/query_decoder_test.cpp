@@ -51,7 +51,10 @@ TEST(QueryDecoder, WordScansAndIntegers) {
         {202, 0, "  -12dBm", &AnalyzerSettings::referenceLevel, -12},
         {202, 0, "+7", &AnalyzerSettings::referenceLevel, 7},
         {202, 0, "abc", &AnalyzerSettings::referenceLevel, 0},
-        {202, 0, "99999999999", &AnalyzerSettings::referenceLevel, 2147483647},
+        // The reference level keeps to -60 to 10 dBm whatever the reply says.
+        {202, 0, "99999999999", &AnalyzerSettings::referenceLevel, 10},
+        {202, 0, "-2147483648", &AnalyzerSettings::referenceLevel, -60},
+        {202, 0, "11", &AnalyzerSettings::referenceLevel, 10},
         {203, 0, "DBMV", &AnalyzerSettings::referenceUnit, 2},
         {203, 0, "dbm", &AnalyzerSettings::referenceUnit, 0},
         {203, 0, "DBUV", &AnalyzerSettings::referenceUnit, 1},
@@ -62,8 +65,14 @@ TEST(QueryDecoder, WordScansAndIntegers) {
         {204, 0, "100K", &AnalyzerSettings::rbw, 3},
         {204, 2, "9K", &AnalyzerSettings::rbw, 1},
         {204, 2, "120K", &AnalyzerSettings::rbw, 3},
-        {204, 0, "9K", &AnalyzerSettings::rbw, kUntouched},
-        {204, 0, "120K", &AnalyzerSettings::rbw, kUntouched},
+        // Every model's words count, so a KVA710E read before its version
+        // reply keeps 9K and 120K: the value read is the value sent back.
+        {204, 0, "9K", &AnalyzerSettings::rbw, 1},
+        {204, 0, "120K", &AnalyzerSettings::rbw, 3},
+        {204, 2, "10K", &AnalyzerSettings::rbw, 1},
+        {204, 2, "100K", &AnalyzerSettings::rbw, 3},
+        {204, 0, "300K", &AnalyzerSettings::rbw, 4},
+        {204, 0, "7K", &AnalyzerSettings::rbw, kUntouched},
         {205, 0, "100K", &AnalyzerSettings::vbw, 6},
         {205, 0, "100", &AnalyzerSettings::vbw, 0},
         {205, 0, "1M", &AnalyzerSettings::vbw, 8},
@@ -78,6 +87,9 @@ TEST(QueryDecoder, WordScansAndIntegers) {
         {219, 0, "USER", &AnalyzerSettings::mfProbe, 1},
         {220, 0, "OVR", &AnalyzerSettings::calculation, 4},
         {221, 0, "1024", &AnalyzerSettings::maxHoldCount, 1024},
+        {221, 0, "99999", &AnalyzerSettings::maxHoldCount, 1024},
+        {222, 0, "-4", &AnalyzerSettings::minHoldCount, 0},
+        {223, 0, "0", &AnalyzerSettings::averageCount, 2},
         {222, 0, "0", &AnalyzerSettings::minHoldCount, 0},
         {223, 0, "256", &AnalyzerSettings::averageCount, 256},
         {224, 0, "2", &AnalyzerSettings::scale, 0},
@@ -91,6 +103,7 @@ TEST(QueryDecoder, WordScansAndIntegers) {
         {225, 0, "3", &AnalyzerSettings::sweepTime, 5},
         {225, 0, "0.5", &AnalyzerSettings::sweepTime, kUntouched},
         {226, 0, "AV", &AnalyzerSettings::detection, 4},
+        {226, 0, "QP", &AnalyzerSettings::detection, 3},
         {226, 0, "smp", &AnalyzerSettings::detection, 2},
         {229, 0, "DELTA", &AnalyzerSettings::markerMode, 1},
         {231, 0, "ZONE", &AnalyzerSettings::peakSearchMode, 1},
@@ -145,6 +158,46 @@ TEST(QueryDecoder, Numbers) {
         AppOptions o;
         decodeQueryReply(c.id, c.reply, s, o);
         EXPECT_DOUBLE_EQ(s.*c.field, c.expected) << c.id << " \"" << c.reply << "\"";
+    }
+}
+
+// A number from the instrument is brought into its field's range for the
+// model in force; one beyond the double range is refused.
+TEST(QueryDecoder, NumbersAreBroughtIntoTheirRange) {
+    const struct {
+        int id, model;
+        const char* reply;
+        double AnalyzerSettings::*field;
+        double expected;
+    } cases[] = {
+        {200, 0, "5G", &AnalyzerSettings::centerFrequency, 3.3e9},
+        {200, 1, "5G", &AnalyzerSettings::centerFrequency, 5e9},
+        {200, 1, "9G", &AnalyzerSettings::centerFrequency, 8.5e9},
+        {200, 0, "-1M", &AnalyzerSettings::centerFrequency, 0},
+        // Beyond the double range: refused, the field keeps its value.
+        {200, 0, "1e999", &AnalyzerSettings::centerFrequency, -77},
+        {200, 0, "-1e999", &AnalyzerSettings::centerFrequency, -77},
+        {208, 0, "1e999", &AnalyzerSettings::cpCenterFrequency, -77},
+        {208, 0, "-5G", &AnalyzerSettings::cpCenterFrequency, -5e9},  // no range, only finite
+        {209, 0, "-1M", &AnalyzerSettings::cpZoneWidth, 0},
+        {212, 0, "4G", &AnalyzerSettings::acpAdjBandwidth, 3.3e9},
+        {214, 2, "4G", &AnalyzerSettings::acpReferenceBandwidth, 3.3e9},
+        {216, 0, "50", &AnalyzerSettings::obwRatio, 80},
+        {216, 0, "100", &AnalyzerSettings::obwRatio, 99.9},
+        {217, 0, "0", &AnalyzerSettings::obwDown, 0.1},
+        {217, 0, "81", &AnalyzerSettings::obwDown, 80},
+        {230, 0, "1e999", &AnalyzerSettings::markerFrequency, -77},
+        {236, 0, "99", &AnalyzerSettings::referenceOffset, 50},
+        {236, 0, "-50.1", &AnalyzerSettings::referenceOffset, -50},
+    };
+    for (const auto& c : cases) {
+        AnalyzerSettings s;
+        s.*c.field = -77;
+        AppOptions o;
+        o.model = c.model;
+        decodeQueryReply(c.id, c.reply, s, o);
+        EXPECT_DOUBLE_EQ(s.*c.field, c.expected)
+            << c.id << " model " << c.model << " \"" << c.reply << "\"";
     }
 }
 

@@ -238,6 +238,9 @@ TEST(TraceRecordParse, HeaderItemValues) {
         {6, "SC 10", 0, &TraceRecord::recordScale, 1},
         {6, "SC 5", 0, &TraceRecord::recordScale, -1},
         {2, "RF +33dBm", 0, &TraceRecord::recordReference, 33},
+        // A reference in any unit stays within the shown reference's range.
+        {2, "RF 2147483647", 0, &TraceRecord::recordReference, 204},
+        {2, "RF -99999", 0, &TraceRecord::recordReference, -123},
     };
     for (const auto& c : cases) {
         auto header = kHeader;
@@ -251,13 +254,36 @@ TEST(TraceRecordParse, HeaderItemValues) {
 
 TEST(TraceRecordParse, LongHeaderValuesAreCutTo15Characters) {
     auto header = kHeader;
-    header[0] = "CF 1234567890123456789";
+    header[0] = "CF 1.00000000000009";    // 15 kept: 1.0000000000000
     header[3] = "ST 10MPOSPOSPOSPOSPOS";  // 15 kept: last three are POS
     Parsed p;
     p.parse(recordReply(header, ramp(251)));
-    EXPECT_DOUBLE_EQ(p.rec.recordCenter, 123456789012345.0);
+    EXPECT_DOUBLE_EQ(p.rec.recordCenter, 1.0);
     EXPECT_EQ(p.rec.recordDetection, 0);
     EXPECT_EQ(p.rec.recordSweepTime, 0);
+}
+
+// The center frequency keeps to 0 up to the model's limit; a number beyond
+// the double range is refused (the record keeps its center).
+TEST(TraceRecordParse, CenterFrequencyInItsRange) {
+    const struct {
+        const char* text;
+        int model;
+        double expected;
+    } cases[] = {
+        {"CF 1e999", 0, 7},
+        {"CF 9G", 0, 3.3e9},
+        {"CF 9G", 1, 8.5e9},
+        {"CF -5M", 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto header = kHeader;
+        header[0] = c.text;
+        Parsed p;
+        p.rec.recordCenter = 7;
+        p.parse(recordReply(header, ramp(251)), 250, c.model);
+        EXPECT_DOUBLE_EQ(p.rec.recordCenter, c.expected) << c.text << " model " << c.model;
+    }
 }
 
 TEST(TraceRecordParse, PointLoopLimitsAndSeparators) {

@@ -29,11 +29,18 @@ TEST(FormModel, AccessibleNamesFollowTheirCaption) {
     form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
     form.setText(1, "Level(dBuV)");
     EXPECT_EQ(form.find(2)->accessibleName, "Marker 1 Level(dBuV)");
-    EXPECT_EQ(changes, (Changes{{1, ControlChange::Text}, {2, ControlChange::Name}}));
+    EXPECT_EQ(changes, (Changes{{1, ControlChange::Text}, {2, ControlChange::AccessibleName}}));
     // A rule given again replaces the old one.
     form.nameAfter(2, 1, "Marker 2 ");
     form.setText(1, "Level(V)");
     EXPECT_EQ(form.find(2)->accessibleName, "Marker 2 Level(V)");
+    // A name the program sets holds until it is set back to the rule's.
+    form.setAccessibleName(2, "-62.8dBm");
+    form.setText(1, "Level(W)");
+    EXPECT_EQ(form.accessibleName(2), "-62.8dBm");
+    form.setAccessibleName(2, "Marker 2 Level(W)");
+    form.setText(1, "Level(dBm)");
+    EXPECT_EQ(form.accessibleName(2), "Marker 2 Level(dBm)");
 }
 
 TEST(FormModel, ReplaceNotifiesWhatDiffersOnly) {

@@ -59,21 +59,36 @@ struct ParseCase {
 
 TEST(ParseNumber, Table) {
     const ParseCase cases[] = {
-        {"1.5G", 1.5e9, 1},   {"2.5m", 2.5e-3, 1}, {"2.5M", 2.5e6, 1},   {"10,000", 10000, 1},
-        {"1e3", 1000, 1},     {"1E-3", 0.001, 1},  {"abc", 0, 1},        {"", 0, 0},
-        {"-3dBm", -3, 1},     {"CF -12.5", -12.5, 1}, {"1 000 000", 1e6, 1}, {"120K", 120e3, 1},
+        {"1.5G", 1.5e9, 1},
+        {"2.5m", 2.5e-3, 1},
+        {"2.5M", 2.5e6, 1},
+        {"10,000", 10000, 1},
+        {"1e3", 1000, 1},
+        {"1E-3", 0.001, 1},
+        {"abc", 0, 1},
+        {"", 0, 0},
+        {"-3dBm", -3, 1},
+        {"CF -12.5", -12.5, 1},
+        {"1 000 000", 1e6, 1},
+        {"120K", 120e3, 1},
         {"1.2.5", 1.205, 1},  // a second point skips one more place
         {"5e2k", 500, 1},     // a multiplier in exponent mode ends without applying
-        {"3k5", 3000, 1},     {".5", 0.5, 1},      {"1e99999999", INFINITY, 1},
+        {"3k5", 3000, 1},
+        {".5", 0.5, 1},
         {"1e-99999999", 0, 1},
+        // Beyond the double range: no value, as the empty text.
+        {"1e99999999", 0, 0},
+        {"1e999", 0, 0},
+        {"-1e999", 0, 0},
+        {"999e306", 0, 0},
+        {"inf", 0, 1},
+        {"nan", 0, 1},
     };
     for (const auto& c : cases) {
         auto r = parseNumber(c.text);
         EXPECT_EQ(r.ok, c.ok) << c.text;
-        if (std::isinf(c.value))
-            EXPECT_TRUE(std::isinf(r.value)) << c.text;
-        else
-            EXPECT_NEAR(r.value, c.value, std::fabs(c.value) * 1e-12) << c.text;
+        EXPECT_TRUE(std::isfinite(r.value)) << c.text;
+        EXPECT_NEAR(r.value, c.value, std::fabs(c.value) * 1e-12) << c.text;
     }
 }
 

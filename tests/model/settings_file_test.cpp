@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -178,7 +181,7 @@ Records unusualRecords() {
     s.referenceOffset = -12.34;
     s.impedance = 1;
     s.sweepTime = 6;
-    s.detection = 4;
+    s.detection = 2;  // QP and AV belong to the KVA710E
     s.rbw = 6;
     s.vbw = 8;
     s.markerMode = 1;
@@ -267,22 +270,29 @@ TEST(SettingsText, WhiteForTraceOneAndTenReadsBackWhite) {
     EXPECT_EQ(back.o.traceColor[2], 0x0000ffu);
 }
 
-TEST(SettingsText, KeysFoundInsideOtherKeys) {
+// A key counts only where it starts a line: not inside a longer key, not
+// inside a user data text. Its value is the rest of its line.
+TEST(SettingsText, KeysCountOnlyAtTheStartOfALine) {
     struct Case {
         const char* text;
         double centerFrequency, cpCenterFrequency;
         int cpMode, acpMode;
     };
     const Case cases[] = {
-        // Only the CP line: the center frequency is found inside it.
-        {"CP Center frequency : 500000000\r\n", 5e8, 5e8, 0, 0},
-        // Both lines in the writer's order: each has its own value.
+        // Only the CP line: the center frequency keeps its preset.
+        {"CP Center frequency : 500000000\r\n", 1e9, 5e8, 0, 0},
         {"Center frequency : 2000000000\r\nCP Center frequency : 500000000\r\n", 2e9, 5e8, 0, 0},
-        // The CP line first: its inner occurrence is the first one.
-        {"CP Center frequency : 500000000\r\nCenter frequency : 2000000000\r\n", 5e8, 5e8, 0, 0},
-        // Only the ACP line: the CP mode is found inside it.
-        {"ACP mode : 1\r\n", 1e9, 1e9, 1, 1},
+        {"CP Center frequency : 500000000\r\nCenter frequency : 2000000000\r\n", 2e9, 5e8, 0, 0},
+        // Only the ACP line: the CP mode keeps its preset.
+        {"ACP mode : 1\r\n", 1e9, 1e9, 0, 1},
         {"CP mode : 1\r\nACP mode : 2\r\n", 1e9, 1e9, 1, 2},
+        // A user data text that holds a key changes nothing.
+        {"EF user data : 1M:2 Center frequency : 5\r\n", 1e9, 1e9, 0, 0},
+        {"MF user data : CP mode : 1,ACP mode : 2\r\nCenter frequency : 7\r\n", 7, 1e9, 0, 0},
+        // An empty value does not take the next line's number: it is no value.
+        {"Center frequency : \r\nCP Center frequency : 500000000\r\n", 1e9, 5e8, 0, 0},
+        // A bare LF ends a line too.
+        {"Span : 3\nCenter frequency : 2000000000\n", 2e9, 1e9, 0, 0},
     };
     for (const Case& c : cases) {
         const Records r = readText(c.text);
@@ -292,10 +302,12 @@ TEST(SettingsText, KeysFoundInsideOtherKeys) {
         EXPECT_EQ(r.s.acpMode, c.acpMode) << c.text;
     }
 
-    // Without the trace 1 line, "Trace 1" is found in the trace 10 line.
+    // Without the trace 1 line, "Trace 1" is found at the start of the trace 10 line.
     const Records r = readText("Trace 10 color : 123456\r\n");
     EXPECT_EQ(r.o.traceColor[1], 0x123456u);
     EXPECT_EQ(r.o.traceColor[10], 0x123456u);
+    // A colour key inside a user data text is not a colour line.
+    EXPECT_EQ(readText("EF user data : Marker 1 color : 123456\r\n").o.markerColor[1], 0x00ffffu);
 }
 
 TEST(SettingsText, OnlyTheFirst4096BytesUpToANulAreSeen) {
@@ -317,7 +329,7 @@ TEST(SettingsText, OnlyTheFirst4096BytesUpToANulAreSeen) {
 TEST(SettingsText, ValueTextsAsTheReadersTakeThem) {
     EXPECT_EQ(readText("Reference level : -12\r\n").s.referenceLevel, -12);
     EXPECT_EQ(readText("Reference level : +7dB\r\n").s.referenceLevel, 7);
-    EXPECT_EQ(readText("Reference level : 99999999999\r\n").s.referenceLevel, 2147483647);
+    EXPECT_EQ(readText("Reference level : -99999999999\r\n").s.referenceLevel, -60);
     EXPECT_EQ(readText("Span : abc\r\n").s.span, 0);
     EXPECT_EQ(readText("Center frequency : 1.5G\r\n").s.centerFrequency, 1.5e9);
     EXPECT_NEAR(readText("Reference offset : -5.7\r\n").s.referenceOffset, -5.7, 1e-9);
@@ -390,14 +402,22 @@ TEST(SettingsText, OutOfRangeIndexesFallBackToTheirPreset) {
         {"Span : 16\r\nModel : 1", [](Records& r) -> int& { return r.s.span; }, 7},
         {"Span : 15\r\nModel : 9", [](Records& r) -> int& { return r.s.span; }, 7},
         {"Span : 99999999999", [](Records& r) -> int& { return r.s.span; }, 7},
-        {"RBW : 8", [](Records& r) -> int& { return r.s.rbw; }, 3},
-        {"RBW : 7", [](Records& r) -> int& { return r.s.rbw; }, 7},
-        {"Reference unit : 8", [](Records& r) -> int& { return r.s.referenceUnit; }, 0},
-        {"Reference unit : 7", [](Records& r) -> int& { return r.s.referenceUnit; }, 7},
-        {"VBW : 11", [](Records& r) -> int& { return r.s.vbw; }, 4},
-        {"VBW : 10", [](Records& r) -> int& { return r.s.vbw; }, 10},
+        // The lists the form offers, not the longer word lists of the wire.
+        {"RBW : 7", [](Records& r) -> int& { return r.s.rbw; }, 3},
+        {"RBW : 6", [](Records& r) -> int& { return r.s.rbw; }, 6},
+        {"Reference unit : 5", [](Records& r) -> int& { return r.s.referenceUnit; }, 0},
+        {"Reference unit : 4", [](Records& r) -> int& { return r.s.referenceUnit; }, 0},
+        {"Reference unit : 3", [](Records& r) -> int& { return r.s.referenceUnit; }, 3},
+        {"VBW : 10", [](Records& r) -> int& { return r.s.vbw; }, 4},
+        {"VBW : 9", [](Records& r) -> int& { return r.s.vbw; }, 4},
+        {"VBW : 8", [](Records& r) -> int& { return r.s.vbw; }, 8},
         {"Sweep time : 8", [](Records& r) -> int& { return r.s.sweepTime; }, 2},
-        {"Detection : 5", [](Records& r) -> int& { return r.s.detection; }, 0},
+        // QP and AV only on a KVA710E.
+        {"Detection : 4", [](Records& r) -> int& { return r.s.detection; }, 0},
+        {"Detection : 3\r\nModel : 1", [](Records& r) -> int& { return r.s.detection; }, 0},
+        {"Detection : 4\r\nModel : 2", [](Records& r) -> int& { return r.s.detection; }, 4},
+        {"Detection : 5\r\nModel : 2", [](Records& r) -> int& { return r.s.detection; }, 0},
+        {"Detection : 2", [](Records& r) -> int& { return r.s.detection; }, 2},
         {"Scale : 2", [](Records& r) -> int& { return r.s.scale; }, 1},
         {"Marker mode : 2", [](Records& r) -> int& { return r.s.markerMode; }, 0},
         {"Peak search mode : -3", [](Records& r) -> int& { return r.s.peakSearchMode; }, 0},
@@ -413,14 +433,88 @@ TEST(SettingsText, OutOfRangeIndexesFallBackToTheirPreset) {
         {"Impedance : 2", [](Records& r) -> int& { return r.s.impedance; }, 0},
         {"Start window size : 3", [](Records& r) -> int& { return r.o.startWindowSize; }, 0},
         {"Start setup : 2", [](Records& r) -> int& { return r.o.startSetup; }, 0},
-        // Not list indexes: kept as read.
-        {"Timeout : 900", [](Records& r) -> int& { return r.o.timeout; }, 900},
-        {"Zone position : -5", [](Records& r) -> int& { return r.s.zonePosition; }, -5},
+        {"Remote : 2", [](Records& r) -> int& { return r.o.remote; }, 0},
+        {"Detailed trace : -1", [](Records& r) -> int& { return r.o.detailedTrace; }, 0},
+        {"Spurious : 5", [](Records& r) -> int& { return r.s.spurious; }, 0},
     };
     for (const Case& c : cases) {
         Records r = readText(std::string(c.text) + "\r\n");
         EXPECT_EQ(c.field(r), c.expected) << c.text;
     }
+}
+
+// Every number is in its field's range once read, before anything computes
+// with it; one beyond the double range is refused.
+TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
+    using Field = std::function<double(const Records&)>;
+    const Field center = [](const Records& r) { return r.s.centerFrequency; };
+    const Field level = [](const Records& r) { return double(r.s.referenceLevel); };
+    const Field offset = [](const Records& r) { return r.s.referenceOffset; };
+    const struct {
+        const char* text;
+        Field field;
+        double expected;
+    } cases[] = {
+        {"Reference level : 2147483647", level, 10},
+        {"Reference level : -2147483648", level, -60},
+        {"Reference level : -60", level, -60},
+        {"Reference offset : 75", offset, 50},
+        // Beyond the double range: refused, the field keeps its preset.
+        {"Reference offset : -1e999", offset, 0},
+        {"Center frequency : 1e999", center, 1e9},
+        {"Center frequency : 9000000000", center, 3.3e9},
+        {"Center frequency : 9000000000\r\nModel : 1", center, 8.5e9},
+        {"Center frequency : -5", center, 0},
+        {"CP zone width : 5G", [](const Records& r) { return r.s.cpZoneWidth; }, 3.3e9},
+        {"ACP ADJ CH BW : -1", [](const Records& r) { return r.s.acpAdjBandwidth; }, 0},
+        {"ACP refeence BW : 1e999", [](const Records& r) { return r.s.acpReferenceBandwidth; },
+         1e6},
+        {"CP Center frequency : 1e999", [](const Records& r) { return r.s.cpCenterFrequency; },
+         1e9},
+        {"Marker frequency : 1e400", [](const Records& r) { return r.s.markerFrequency; }, 0},
+        // Whole hertz beyond 1e15 are no longer doubles: the file would not read back.
+        {"CP Center frequency : 777777777777777805701617653012818528452762713188993073152",
+         [](const Records& r) { return r.s.cpCenterFrequency; }, 1e15},
+        {"OBW ratio : 1", [](const Records& r) { return r.s.obwRatio; }, 80},
+        {"OBW down : 1000", [](const Records& r) { return r.s.obwDown; }, 80},
+        {"Max hold : 99999", [](const Records& r) { return double(r.s.maxHoldCount); }, 1024},
+        {"Min hold : -2", [](const Records& r) { return double(r.s.minHoldCount); }, 0},
+        {"Average hold : 0", [](const Records& r) { return double(r.s.averageCount); }, 2},
+        {"Timeout : 900", [](const Records& r) { return double(r.o.timeout); }, 200},
+        {"Interval : 2147483647", [](const Records& r) { return double(r.o.interval); }, 150},
+        {"Interval : 0", [](const Records& r) { return double(r.o.interval); }, 50},
+        {"Zone position : -2147483648", [](const Records& r) { return double(r.s.zonePosition); },
+         -1e6},
+        {"Zone width : 2147483647", [](const Records& r) { return double(r.s.zoneWidth); }, 2002},
+        {"Zone width : -5", [](const Records& r) { return double(r.s.zoneWidth); }, 0},
+        {"Peak search ZW : 5G", [](const Records& r) { return r.s.peakZoneWidth; }, 3.3e9},
+        {"Back ground color : 1ffffffff",
+         [](const Records& r) { return double(r.o.backgroundColor); }, 0xffffff},
+    };
+    for (const auto& c : cases) {
+        const Records r = readText(std::string(c.text) + "\r\n");
+        EXPECT_DOUBLE_EQ(c.field(r), c.expected) << c.text;
+    }
+}
+
+// What is written is in range too, whatever the records hold: no "inf".
+TEST(SettingsText, WrittenNumbersAreInRange) {
+    Records r;
+    r.s.centerFrequency = INFINITY;
+    r.s.markerFrequency = -INFINITY;
+    r.s.obwRatio = NAN;
+    r.s.referenceLevel = 2147483647;
+    r.o.interval = -7;
+    r.s.rbw = 7;
+    const std::string text = writeSettingsText(r.s, r.o);
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_NE(text.find("Center frequency : 0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Marker frequency : 0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("OBW ratio : 80.0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Reference level : 10\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Interval : 50\r\n"), std::string::npos);
+    EXPECT_NE(text.find("RBW : 3\r\n"), std::string::npos);
 }
 
 // ------------------------------------------------------------------ the file
@@ -542,8 +636,26 @@ TEST(SettingsFile, AWriteThatFailsMidwayLeavesTheOldFile) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(status, SettingsFileStatus::NotWritten);
+    EXPECT_EQ(file.lastError(), std::strerror(EFBIG));
     EXPECT_EQ(file.settingsFileAvailable(), 1);
     expectOldFileIntact(dir, old);
+
+    // The next write that gets through says nothing is wrong.
+    EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::Written);
+    EXPECT_EQ(file.lastError(), "");
+}
+
+// A folder that is gone by the end of the run: the write says why.
+TEST(SettingsFile, AFolderGoneAtExitSaysWhy) {
+    auto dir = std::make_unique<TempFolder>();
+    const std::string path = dir->path();
+    SettingsFile file(path);
+    Records r;
+    ASSERT_EQ(file.read(r.s, r.o), SettingsFileStatus::Empty);
+    dir.reset();
+    EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::NotOpened);
+    EXPECT_EQ(file.lastError(), std::strerror(ENOENT));
+    EXPECT_EQ(file.settingsFileAvailable(), 0);
 }
 
 TEST(SettingsFile, AReadOnlyFolderLeavesTheOldFile) {

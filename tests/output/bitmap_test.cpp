@@ -16,42 +16,17 @@
 #include <vector>
 
 #include "output/bmp_layout.h"
-#include "output/file_replace.h"
+#include "model/file_replace.h"
 #include "output/hard_copy_image.h"
 #include "output/picture.h"
+#include "tests/support/temp_folder.h"
 
 namespace rfv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/rfv-output-test.XXXXXX";
-        path_ = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> n;
-        for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename());
-        return n;
-    }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::TempFolder;
 
 std::optional<std::string> run(const std::string& command) {
     FILE* p = ::popen(command.c_str(), "r");
@@ -134,7 +109,7 @@ TEST(HardCopyImage, ImageMagickReadsItAsThePicture) {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i * 37 + 11);
     HardCopyImage image;
     image.setRows(rows);
-    const std::string path = folder.file("hardcopy.bmp");
+    const std::string path = folder.name("hardcopy.bmp");
     ASSERT_TRUE(replaceFileContents(path, image.bytes()));
     EXPECT_EQ(run("identify -format '%w %h %m' " + path), "352 250 BMP3");
     // One byte a pixel from the top row down: 0 black, 255 white.
@@ -201,7 +176,7 @@ TEST(Bmp24, ImageMagickReadsBackEverySize) {
         const Image24 picture = testPicture(w, h);
         const auto file = encodeBmp24(picture);
         ASSERT_TRUE(file);
-        const std::string path = folder.file("capture.bmp");
+        const std::string path = folder.name("capture.bmp");
         ASSERT_TRUE(replaceFileContents(path, *file));
         EXPECT_EQ(fs::file_size(path), bmp24FileSize(w, h));
         EXPECT_EQ(run("identify -format '%w %h %m %[bit-depth]' " + path),
@@ -214,7 +189,7 @@ TEST(Bmp24, ImageMagickReadsBackEverySize) {
 
 TEST(FileReplace, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
     TempFolder folder;
-    const std::string path = folder.file("picture.bmp");
+    const std::string path = folder.name("picture.bmp");
     { std::ofstream(path) << "old picture"; }
     ::chmod(path.c_str(), 0640);
     // Whoever had the old file open still reads it whole: it was replaced,
@@ -229,7 +204,7 @@ TEST(FileReplace, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
     ::close(reader);
     EXPECT_EQ(std::string(seen.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
               "old picture");
-    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(TempFolder::read(path), text);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -238,14 +213,14 @@ TEST(FileReplace, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
 
 TEST(FileReplace, AFailureIsReportedAndLeavesNothingBehind) {
     TempFolder folder;
-    fs::create_directory(folder.file("a folder"));
+    fs::create_directory(folder.name("a folder"));
     const std::array<std::uint8_t, 3> bytes{1, 2, 3};
     for (const std::string& path :
-         {folder.file("a folder"), folder.file("missing/picture.bmp"), std::string()}) {
+         {folder.name("a folder"), folder.name("missing/picture.bmp"), std::string()}) {
         EXPECT_FALSE(replaceFileContents(path, bytes)) << path;
     }
     EXPECT_EQ(folder.names(), std::vector<std::string>{"a folder"});
-    EXPECT_TRUE(fs::is_empty(folder.file("a folder")));
+    EXPECT_TRUE(fs::is_empty(folder.name("a folder")));
 }
 
 }  // namespace

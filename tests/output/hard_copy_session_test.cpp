@@ -49,6 +49,8 @@ public:
         return std::max(max, 0);
     }
     int write(const std::uint8_t*, int n) override { return n; }
+    // The stream only comes as it is read: nothing stands waiting.
+    int discardInput() override { return 0; }
     long sent = 0;
 };
 

@@ -174,6 +174,43 @@ TEST(KvaSim, OutputIsPacedAtTheBaudRate) {
     EXPECT_LT(took, expected * 2 + 0.5);
 }
 
+// A reply is stamped when its last byte has gone, the time the PC has it
+// whole: at 2400 baud a trace record's stamp lies its transfer time after
+// the line that asked for it.
+TEST(KvaSim, TranscriptStampsARepliesLastByte) {
+    char pattern[] = "/tmp/kva-sim-transcript.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/transcript.txt";
+    auto sim = startSim({"--baud", "2400", "--transcript", path});
+    ASSERT_TRUE(sim);
+    std::string record;
+    {
+        SimLine line(sim->link());
+        record = line.exchange("SRSCURR", 300, 10000);
+    }
+    ASSERT_EQ(countPoints(record), 251);
+    EXPECT_EQ(sim->stop(), 0);
+
+    std::ifstream in(path);
+    std::string text;
+    double asked = -1, answered = -1;
+    while (std::getline(in, text)) {
+        std::istringstream fields(text);
+        double seconds = 0;
+        std::string mark, rest;
+        fields >> seconds >> mark >> rest;
+        if (mark == "<" && rest == "SRSCURR") asked = seconds;
+        if (mark == ">" && asked >= 0 && answered < 0) answered = seconds;
+    }
+    ASSERT_GE(asked, 0);
+    ASSERT_GE(answered, 0);
+    const double transfer = static_cast<double>(record.size()) * 10 / 2400;
+    EXPECT_GT(answered - asked, transfer * 0.9);
+    EXPECT_LT(answered - asked, transfer + 1.0);
+    ::unlink(path.c_str());
+    ::rmdir(pattern);
+}
+
 TEST(KvaSim, WhatIsSentWhileThePortIsClosedIsLost) {
     auto sim = startSim({"--baud", "2400"});
     ASSERT_TRUE(sim);

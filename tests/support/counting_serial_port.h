@@ -29,6 +29,7 @@ public:
         return got;
     }
     int write(const std::uint8_t* src, int n) override { return inner_.write(src, n); }
+    int discardInput() override { return inner_.discardInput(); }
     std::string error() const override { return inner_.error(); }
 
     const std::vector<ReadRequest>& requests() const { return requests_; }

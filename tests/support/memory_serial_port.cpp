@@ -29,6 +29,13 @@ int MemorySerialPort::read(std::uint8_t* dst, int max) {
     return static_cast<int>(n);
 }
 
+int MemorySerialPort::discardInput() {
+    if (!open_) return 0;
+    const int n = static_cast<int>(incoming_.size() - readPos_);
+    readPos_ = incoming_.size();
+    return n;
+}
+
 int MemorySerialPort::write(const std::uint8_t* src, int n) {
     if (!open_ || n <= 0) return 0;
     written_.append(reinterpret_cast<const char*>(src), static_cast<std::size_t>(n));

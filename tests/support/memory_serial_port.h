@@ -17,6 +17,8 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    // Everything fed and not yet read counts as arrived unasked.
+    int discardInput() override;
 
     // Bytes that arrive for the next reads.
     void feed(std::string_view bytes) { incoming_.append(bytes); }

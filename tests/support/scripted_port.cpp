@@ -48,6 +48,14 @@ int ScriptedPort::write(const std::uint8_t* src, int n) {
     return n;
 }
 
+int ScriptedPort::discardInput() {
+    if (!open_) return 0;
+    const int n = static_cast<int>(pending_.size());
+    if (n > 0) log_->push_back("discard " + pending_);
+    pending_.clear();
+    return n;
+}
+
 void FakeClock::sleepMs(int ms) {
     sleeps_.push_back(ms);
     now_ += ms;

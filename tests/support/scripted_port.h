@@ -12,7 +12,8 @@
 namespace rfv::test {
 
 // What happened on the line, in order: "open <device> <baud>", "close",
-// "write <text>", "sleep <ms>" (from a FakeClock sharing the log).
+// "write <text>", "discard <bytes>", "sleep <ms>" (from a FakeClock sharing
+// the log).
 using EventLog = std::vector<std::string>;
 
 class ScriptedPort final : public SerialPort {
@@ -23,9 +24,15 @@ public:
     void script(std::string reply) { replies_.push_back(std::move(reply)); }
     // The next line gets no reply at all.
     void scriptSilence() { replies_.push_back(std::string{}); }
+    // Bytes the peer sends now, unasked (a reply that came too late).
+    void arrive(std::string bytes) { pending_ += bytes; }
     // The next n writes transfer nothing.
     void failWrites(int n) { failWrites_ = n; }
-    void setOpenFails(bool fails) { openFails_ = fails; }
+    // denied: the failure is for lack of permission.
+    void setOpenFails(bool fails, bool denied = false) {
+        openFails_ = fails;
+        denied_ = fails && denied;
+    }
 
     const EventLog& events() const { return *log_; }
     // Everything written while open, concatenated.
@@ -42,6 +49,8 @@ public:
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
+    int discardInput() override;
+    bool accessDenied() const override { return denied_; }
 
 private:
     EventLog ownLog_;
@@ -54,6 +63,7 @@ private:
     int openCount_ = 0;
     bool open_ = false;
     bool openFails_ = false;
+    bool denied_ = false;
 };
 
 // A clock that only moves when slept on.
