@@ -34,7 +34,7 @@ TEST(ReplaceFile, WritesANewFileAndReplacesALongerOneWhole) {
 TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAsItWas) {
     Folder dir;
     // A name so long that no file can be made beside it.
-    const std::string path = dir.file(std::string(250, 'm') + ".dat", "old content");
+    const std::string path = dir.file(std::string(250, 'm').append(".dat"), "old content");
     ASSERT_EQ(contentOf(path), "old content");
     EXPECT_FALSE(replaceFile(path, "new"));
     EXPECT_EQ(contentOf(path), "old content");

@@ -129,7 +129,7 @@ TEST(UserDataFile, TextFromTheBytesRead) {
          "800M:-3.68,850M:0.87"},
         {"x", ""},
         {std::string("800M:1\0rest\r\n", 13), "800M:1"},
-        {std::string(600, '1') + "\r\n", std::string(511, '1')},
+        {std::string(600, '1').append("\r\n"), std::string(511, '1')},
         // Only the first 1024 bytes count: the last two of those are dropped.
         {std::string(2000, '2'), std::string(511, '2')},
     };
