@@ -255,7 +255,7 @@ void Acquisition::onAutoTuneClicked() {
         for (const auto& step : kSteps) {
             ctx_.link.setTransmitText(step.text);
             ctx_.link.writeTransmitBuffer();
-            ctx_.link.readReply();
+            ctx_.link.readReply(LineReplyEnd{});
             if (ctx_.link.replyText() != "OK") continue;
             ctx_.sendCommand(step.query);
             if (step.query == toInt(CommandId::QueryRbw)) form.select(RbwList, ctx_.settings.rbw);

@@ -384,7 +384,7 @@ void ControlPanel::onAutoClicked(int box) {
     view_.pauseCapture();
     ctx_.link.setTransmitText(text);
     ctx_.link.writeTransmitBuffer();
-    ctx_.link.readReply();
+    ctx_.link.readReply(LineReplyEnd{});
     if (ctx_.link.replyText() == "OK" && ctx_.sendCommand(query)) {
         if (box == RbwAutoCheck) selectRbw();
         if (box == VbwAutoCheck) selectVbw();

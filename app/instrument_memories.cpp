@@ -210,7 +210,7 @@ InstrumentMemories::ClearResult InstrumentMemories::clear(const std::string& com
     link.setReplyText("");
     link.writeTransmitBuffer();
     if (link.replyText() == kWriteError) return ClearResult::WriteFailed;
-    link.readReply();
+    link.readReply(LineReplyEnd{});
     const std::string_view reply = link.replyText();
     if (sameStartNoCase(reply, "OK", 2) == 0) return ClearResult::Ok;
     return reply == kReadError ? ClearResult::NoReply : ClearResult::Refused;

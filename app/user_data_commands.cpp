@@ -49,7 +49,7 @@ bool UserDataCommands::sendDirectly(int commandId) {
     link.writeTransmitBuffer();
     if (sameStartNoCase(link.replyText(), kWriteError, static_cast<int>(kWriteError.size())) == 0)
         return false;
-    link.readReply();
+    link.readReply(LineReplyEnd{});
     const std::string_view reply = link.replyText();
     return sameStartNoCase(reply, kReadError, static_cast<int>(kReadError.size())) != 0 &&
            sameStart(reply, "ERR", 3) != 0;

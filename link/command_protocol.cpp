@@ -59,7 +59,7 @@ int CommandProtocol::exchange(int id) {
         return 0;
     }
 
-    link_.readReply();
+    readReplyOf(id);
     std::string_view reply = link_.replyText();
     if (startsNoCase(reply, kReadError) || startsNoCase(reply, "ERR")) return 0;
 
@@ -84,6 +84,26 @@ int CommandProtocol::exchange(int id) {
             return 1;
         default:
             return startsNoCase(reply, "OK") ? 1 : 0;
+    }
+}
+
+void CommandProtocol::readReplyOf(int id) {
+    // The read ends where this command's reply does. The screen dump that
+    // answers PRT is no line of text: only the chunk rule ends it.
+    switch (static_cast<CommandId>(id)) {
+        case CommandId::ReadTrace:
+        case CommandId::ReadDetailedTrace: {
+            TraceRecordEnd end(id == toInt(CommandId::ReadTrace) ? kTracePoints
+                                                                 : kDetailedTracePoints);
+            link_.readReply(end);
+            return;
+        }
+        case CommandId::HardCopy:
+            link_.readReply();
+            return;
+        default:
+            link_.readReply(LineReplyEnd{});
+            return;
     }
 }
 

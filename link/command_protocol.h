@@ -52,6 +52,7 @@ public:
 
 private:
     int exchange(int id);
+    void readReplyOf(int id);
     void decodeVersion(std::string_view reply);
     void decodeModel(std::string_view reply);
 

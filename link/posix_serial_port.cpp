@@ -101,7 +101,7 @@ void PosixSerialPort::setTimeouts(const ReadTimeouts& read, const WriteTimeouts&
     write_ = write;
 }
 
-int PosixSerialPort::read(std::uint8_t* dst, int max) {
+int PosixSerialPort::readFor(std::uint8_t* dst, int max, ReadDone* done) {
     if (fd_ < 0 || max <= 0) return 0;
     const std::int64_t deadline =
         monoUs() + (static_cast<std::int64_t>(read_.perByteMs) * max + read_.constantMs) * 1000;
@@ -122,6 +122,7 @@ int PosixSerialPort::read(std::uint8_t* dst, int max) {
         if (n > 0) {
             got += static_cast<int>(n);
             lastByte = monoUs();
+            if (done && done->enough(got)) break;
             continue;
         }
         // A hung-up line or a read error: nothing more will come.

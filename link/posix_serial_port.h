@@ -17,7 +17,10 @@ public:
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
-    int read(std::uint8_t* dst, int max) override;
+    int read(std::uint8_t* dst, int max) override { return readFor(dst, max, nullptr); }
+    int readUntil(std::uint8_t* dst, int max, ReadDone& done) override {
+        return readFor(dst, max, &done);
+    }
     int write(const std::uint8_t* src, int n) override;
     int discardInput() override;
     std::string error() const override { return error_; }
@@ -26,6 +29,8 @@ public:
     int descriptor() const { return fd_; }
 
 private:
+    int readFor(std::uint8_t* dst, int max, ReadDone* done);
+
     int fd_ = -1;
     ReadTimeouts read_{};
     WriteTimeouts write_{};

@@ -97,16 +97,56 @@ int SerialLink::writeTransmitBuffer() {
     return 0;
 }
 
+bool LineReplyEnd::complete(std::span<const std::uint8_t> reply) {
+    const std::size_t n = reply.size();
+    return n >= 2 && reply[n - 2] == '\r' && reply[n - 1] == '\n';
+}
+
+namespace {
+// Asks the reply's end after every piece of one request.
+class ReplyDone final : public ReadDone {
+public:
+    ReplyDone(ReplyEnd& end, const std::uint8_t* reply, int before)
+        : end_(end), reply_(reply), before_(before) {}
+    bool enough(int got) override {
+        return end_.complete({reply_, static_cast<std::size_t>(before_ + got)});
+    }
+
+private:
+    ReplyEnd& end_;
+    const std::uint8_t* reply_;
+    int before_;
+};
+}  // namespace
+
 void SerialLink::readReply() {
+    readReply(nullptr);
+}
+
+void SerialLink::readReply(ReplyEnd& end) {
+    readReply(&end);
+}
+
+void SerialLink::readReply(ReplyEnd* end) {
     const int chunk = baudIndex() <= 2 ? 64 : 256;
+    if (end) end->restart();
     replyLength_ = 0;
     for (;;) {
         int want = std::min(chunk, kReplyCapacity - replyLength_);
         if (want <= 0) break;  // full: keep what arrived
-        int got = port_.read(reply_.data() + replyLength_, want);
-        if (got < 0) got = 0;
+        std::uint8_t* into = reply_.data() + replyLength_;
+        int got = 0;
+        bool complete = false;
+        if (end) {
+            ReplyDone done(*end, reply_.data(), replyLength_);
+            got = std::max(port_.readUntil(into, want, done), 0);
+            // Judged again on all that came: a port that cannot ask has not.
+            complete = got > 0 && done.enough(got);
+        } else {
+            got = std::max(port_.read(into, want), 0);
+        }
         replyLength_ += got;
-        if (got < chunk) break;
+        if (complete || got < chunk) break;
     }
     if (replyLength_ == 0) {
         setReplyText(kReadError);

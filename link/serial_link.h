@@ -3,6 +3,7 @@
 // primitive exchanges every protocol layer builds on.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,28 @@ enum class TimeoutMode : int { Normal = 1, Short = 2 };
 
 // The read time-outs for a mode from the timeout percentage and baud index.
 ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudIndex);
+
+// What makes a reply complete, as the command that asked for it knows: a
+// reply read returns as soon as its reply is complete. A reply that never
+// completes (a silent or garbled line, no CR LF) still ends by the chunk and
+// time-out rules alone.
+class ReplyEnd {
+public:
+    // A new reply begins.
+    virtual void restart() {}
+    // The bytes of the reply so far; between restarts they only grow.
+    virtual bool complete(std::span<const std::uint8_t> reply) = 0;
+
+protected:
+    ~ReplyEnd() = default;
+};
+
+// The instrument answers a line with one line: complete once what arrived
+// ends with CR LF.
+class LineReplyEnd final : public ReplyEnd {
+public:
+    bool complete(std::span<const std::uint8_t> reply) override;
+};
 
 class SerialLink {
 public:
@@ -59,7 +82,11 @@ public:
     // late reply or a stray byte would pass for the next command's answer.
     void discardInput();
 
+    // One reply into the reply buffer: it ends with the first request that
+    // brings less than a chunk, or as soon as `end` finds it complete.
     void readReply();
+    void readReply(ReplyEnd& end);
+    void readReply(ReplyEnd&& end) { readReply(end); }
     int readRaw(std::uint8_t* destination, int max);
     int writeRaw(const std::uint8_t* bytes, int n);
     int writeRaw(std::string_view text);
@@ -80,6 +107,8 @@ public:
     SerialPort& port() { return port_; }
 
 private:
+    void readReply(ReplyEnd* end);
+
     SerialPort& port_;
     Clock& clock_;
     const AppOptions& options_;

@@ -17,6 +17,17 @@ struct ReadTimeouts {
     bool operator==(const ReadTimeouts&) const = default;
 };
 
+// Asked by a read each time bytes have come in: whether the caller now has all
+// it waits for, so the read returns without waiting out its time-outs.
+class ReadDone {
+public:
+    // got: the bytes this request has brought so far, at least 1.
+    virtual bool enough(int got) = 0;
+
+protected:
+    ~ReadDone() = default;
+};
+
 struct WriteTimeouts {
     int perByteMs = 2;
     int constantMs = 30;
@@ -34,6 +45,12 @@ public:
     virtual void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) = 0;
     // Returns the bytes read (0 on time-out or when closed).
     virtual int read(std::uint8_t* dst, int max) = 0;
+    // As read, and returns also as soon as done.enough holds. A port that
+    // cannot ask returns by its time-outs alone, as read does.
+    virtual int readUntil(std::uint8_t* dst, int max, ReadDone& done) {
+        (void)done;
+        return read(dst, max);
+    }
     // Returns the bytes written (0 when closed or nothing could be written).
     virtual int write(const std::uint8_t* src, int n) = 0;
     // Drops the bytes that have arrived and not been read, without waiting for

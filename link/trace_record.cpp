@@ -100,6 +100,11 @@ std::uint8_t pointValue(std::string_view reply, std::size_t p) {
     return static_cast<std::uint8_t>(parseHex(reply.substr(p, e - p + 1)).value & 0xFFu);
 }
 
+// The most points the parser takes after "TRACE".
+int pointLimit(int points) {
+    return std::min<int>(points + points / 250 + 1, kRecordPointCount);
+}
+
 constexpr int kUnchangedTraceMax = 10;
 constexpr int kVbwOffIndex = 10;
 constexpr int kVbwOffRecorded = 8;
@@ -210,7 +215,7 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     at = findText(reply, "TRACE");
     if (at < 0) return;
     std::size_t p = static_cast<std::size_t>(at) + 5;
-    const int limit = std::min<int>(points + points / 250 + 1, kRecordPointCount);
+    const int limit = pointLimit(points);
     int equal = 0;
     for (int i = 0; i < limit && p < reply.size();) {
         // Signed compare: bytes of 128 and above are separators too.
@@ -229,6 +234,44 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     if (points > 0 && equal == points)
         unchangedTraceCount = unchangedTraceCount >= kUnchangedTraceMax ? kUnchangedTraceMax
                                                                         : unchangedTraceCount + 1;
+}
+
+void TraceRecordEnd::restart() {
+    *this = TraceRecordEnd(points_);
+}
+
+bool TraceRecordEnd::complete(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < seen_) restart();  // not the reply counted so far
+    const std::string_view reply(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The parser stops at a NUL: nothing after one can complete the record.
+    if (!nul_ && reply.find('\0', seen_) != std::string_view::npos) nul_ = true;
+    seen_ = reply.size();
+    if (nul_) return false;
+
+    constexpr std::string_view kTag = "TRACE";
+    if (next_ == 0) {
+        const std::size_t at = reply.find(kTag, tagFrom_);
+        if (at == std::string_view::npos) {
+            // The tag may be cut by the end of what arrived.
+            tagFrom_ = reply.size() >= kTag.size() ? reply.size() - kTag.size() + 1 : 0;
+            return false;
+        }
+        next_ = at + kTag.size();
+    }
+    const int limit = pointLimit(points_);
+    while (next_ < reply.size() && counted_ <= limit) {
+        if (static_cast<signed char>(reply[next_]) < '0') {
+            ++next_;
+            continue;
+        }
+        ++counted_;
+        lastPoint_ = next_;
+        next_ += 3;
+    }
+    if (counted_ == 0 || (counted_ != points_ + 1 && counted_ != limit)) return false;
+    const std::size_t p = lastPoint_;
+    return reply.size() == p + 4 && hexDigit(reply[p]) >= 0 && hexDigit(reply[p + 1]) >= 0 &&
+           reply[p + 2] == '\r' && reply[p + 3] == '\n';
 }
 
 }  // namespace rfv

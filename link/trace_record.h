@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "link/serial_link.h"
+
 namespace rfv {
 
 inline constexpr std::size_t kRecordPointCount = 1056;
@@ -71,5 +73,26 @@ struct TraceRecord {
 // The center frequency and the reference level are brought into their ranges.
 void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& record,
                       std::span<std::uint8_t> livePoints, int& unchangedTraceCount);
+
+// A trace record reply of `points` (250 or 1000) is complete once the CR LF
+// right after its last point is in: the instrument sends points + 1 of them,
+// and the parser takes at most its limit. Points are counted as the parser
+// counts them. A record that stops short or runs on past them, carries a NUL,
+// or whose last point is not two hexadecimal digits is left to the time-outs.
+class TraceRecordEnd final : public ReplyEnd {
+public:
+    explicit TraceRecordEnd(int points) : points_(points) {}
+    void restart() override;
+    bool complete(std::span<const std::uint8_t> reply) override;
+
+private:
+    int points_;
+    std::size_t seen_ = 0;       // bytes looked at for a NUL
+    std::size_t tagFrom_ = 0;    // where the search for "TRACE" goes on
+    std::size_t next_ = 0;       // where the point count goes on; 0 before "TRACE"
+    std::size_t lastPoint_ = 0;  // where the last counted point starts
+    int counted_ = 0;
+    bool nul_ = false;
+};
 
 }  // namespace rfv

@@ -93,6 +93,27 @@ TEST_F(LinkOverPty, ReplyEndsWithTheFirstShortChunk) {
     }
 }
 
+TEST_F(LinkOverPty, ALineEndsWithItsCrLfWithoutWaitingOutTheInterval) {
+    options.timeout = 1000;  // normal mode at 9600: 600 ms interval
+    ASSERT_NO_FATAL_FAILURE(open(TimeoutMode::Normal));
+    const std::string exact = std::string(62, 'A') + "\r\n";
+    pty.answerLines([exact](const std::string& line) -> std::string {
+        if (line == "SPAN 20M") return "OK\r\n";
+        if (line == "EXACT?") return exact;
+        return {};
+    });
+    send("SPAN 20M\r\n");
+    Ms ok = timed([&] { link.readReply(LineReplyEnd{}); });
+    EXPECT_EQ(link.replyText(), "OK");
+    EXPECT_LT(ok, Ms(400));
+    send("EXACT?\r\n");
+    Ms chunk = timed([&] { link.readReply(LineReplyEnd{}); });
+    EXPECT_EQ(link.replyLength(), 64);
+    EXPECT_LT(chunk, Ms(400));
+    EXPECT_EQ(counting.requests(), (std::vector<ReadRequest>{{64, 4}, {64, 64}}))
+        << "no request after a complete chunk";
+}
+
 TEST_F(LinkOverPty, CrLfBecomesNulAndOtherEndsStayAsReceived) {
     ASSERT_NO_FATAL_FAILURE(open());
     pty.answerLines([](const std::string& line) -> std::string {

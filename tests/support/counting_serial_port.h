@@ -28,6 +28,11 @@ public:
         requests_.push_back({max, got});
         return got;
     }
+    int readUntil(std::uint8_t* dst, int max, ReadDone& done) override {
+        int got = inner_.readUntil(dst, max, done);
+        requests_.push_back({max, got});
+        return got;
+    }
     int write(const std::uint8_t* src, int n) override { return inner_.write(src, n); }
     int discardInput() override { return inner_.discardInput(); }
     std::string error() const override { return inner_.error(); }
