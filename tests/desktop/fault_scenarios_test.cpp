@@ -4,6 +4,11 @@
 // every action ends within what the read time-outs allow, the user hears
 // what that path tells, Run goes on once the instrument is back, and the
 // settings file comes out whole with the user's values.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -14,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +60,13 @@ protected:
     // The settings file the user left: short time-outs and a few values of
     // the user's own, which must come back after the run.
     void writeSettings(std::vector<std::string> extra = {}) {
+        writeSettingsInto(folder, std::move(extra));
+    }
+    void writeSettingsInto(const std::string& into, std::vector<std::string> extra = {}) {
         std::vector<std::string> lines = {"Timeout : 20", "Reference level : -20",
                                           "Center frequency : 1200000000"};
         lines.insert(lines.end(), extra.begin(), extra.end());
-        std::ofstream out(folder + "/RFV520.ini", std::ios::binary);
+        std::ofstream out(into + "/RFV520.ini", std::ios::binary);
         for (const std::string& l : lines) out << l << "\r\n";
     }
     // The file the program wrote at its end: 67 lines, each ended by CR LF,
@@ -383,6 +392,104 @@ TEST_F(FaultScenario, AReplyThatNeverEnds) {
     for (const std::string& text : closer.texts) EXPECT_TRUE(aLineMessage(text)) << text;
     EXPECT_LT(msToClose(program), fullBufferMs + kSlackMs);
     expectSettingsHold({"Baud rate : 5", "Reference level : 10", "Timeout : 20"});
+}
+
+// The program folder on a full disk at exit: the old settings file stays
+// whole, and the user is told why on standard error (the window has gone by
+// then) and by the exit status. The full disk is a small file system of the
+// test's own, filled up, in a mount namespace of its own that goes with the
+// process: that takes root, so elsewhere the test is skipped.
+TEST_F(FaultScenario, AFullDiskAtExitKeepsTheOldFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a full file system of the test's own (a small tmpfs in a private mount "
+                        "namespace) needs root";
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    const std::string programFolder = folder + "/program";
+    std::filesystem::create_directory(programFolder);
+    const std::string program = programFolder + "/rfv520";
+    const std::string ini = programFolder + "/RFV520.ini";
+    const std::string oldIni = "Timeout : 20\r\nReference level : -20\r\n";
+    const std::string filler = programFolder + "/filler";
+    const std::string errors = folder + "/stderr.txt";
+    const std::string after = folder + "/after.ini";
+    const std::string names = folder + "/names.txt";
+    const std::string device = sim->link();
+    const std::string shot = folder + "/shot.png";
+    std::vector<const char*> argv = {program.c_str(),    "--device", device.c_str(),
+                                     "--screenshot",     shot.c_str(), "--screenshot-delay",
+                                     "0",                nullptr};
+
+    // The parent of the program makes the file system and looks at it
+    // afterwards; only system calls between fork and exec.
+    enum Failed { NoNamespace = 90, NoFileSystem, NotFilled, NotRun };
+    child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto writeAll = [](const std::string& path, const char* bytes, std::size_t n) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const bool ok = fd >= 0 && ::write(fd, bytes, n) == static_cast<ssize_t>(n);
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(NoNamespace);
+        if (::mount("tmpfs", programFolder.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::_exit(NoFileSystem);
+        // The program file from the build, bound in: it takes no room.
+        if (!writeAll(program, "", 0) ||
+            ::mount(RFV520_PATH, program.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            !writeAll(ini, oldIni.data(), oldIni.size()))
+            ::_exit(NoFileSystem);
+        const int fill = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        static char block[4096];
+        while (fill >= 0 && ::write(fill, block, sizeof block) > 0) {
+        }
+        while (fill >= 0 && ::write(fill, block, 1) > 0) {
+        }
+        if (fill < 0 || errno != ENOSPC) ::_exit(NotFilled);
+        ::close(fill);
+
+        const pid_t run = ::fork();
+        if (run < 0) ::_exit(NotRun);
+        if (run == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) ::dup2(err, 2);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
+            ::_exit(127);
+        }
+        int status = 0;
+        if (::waitpid(run, &status, 0) != run || !WIFEXITED(status)) ::_exit(NotRun);
+        // What is there now, for the test to look at.
+        char kept[4096];
+        const int in = ::open(ini.c_str(), O_RDONLY);
+        const ssize_t n = in >= 0 ? ::read(in, kept, sizeof kept) : -1;
+        writeAll(after, kept, n > 0 ? static_cast<std::size_t>(n) : 0);
+        std::string list;
+        for (const auto& e : std::filesystem::directory_iterator(programFolder))
+            list += e.path().filename().string() + "\n";
+        writeAll(names, list.data(), list.size());
+        ::_exit(WEXITSTATUS(status));
+    }
+    const int status = waitForExit(30000);
+    if (status == NoNamespace || status == NoFileSystem)
+        GTEST_SKIP() << "no file system of the test's own could be made here";
+    ASSERT_NE(status, NotFilled);
+    ASSERT_NE(status, NotRun) << readFile(errors);
+    EXPECT_EQ(status, 1) << readFile(errors);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "it ran as far as its picture";
+    EXPECT_EQ(readFile(after), oldIni);
+    std::vector<std::string> left;
+    std::istringstream listed(readFile(names));
+    for (std::string name; std::getline(listed, name);) left.push_back(name);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"RFV520.ini", "filler", "rfv520"}))
+        << "no temporary file left";
+    const std::string said = "rfv520: The settings could not be saved to " + ini +
+                             ": No space left on device\n";
+    EXPECT_NE(readFile(errors).find(said), std::string::npos) << readFile(errors);
 }
 
 }  // namespace
