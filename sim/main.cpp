@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "  --silent         answer nothing\n"
     "  --cut-after N    answer the first N lines, then nothing\n"
     "  --cut-on L       pull the cable halfway through the reply to the line L\n"
+    "  --cut-bytes N    with --cut-on: after the reply's first N bytes instead\n"
     "  --resume-after MS  a cut line comes back MS milliseconds later\n"
     "  --endless L      answer the line L with a reply that never ends\n"
     "  --garble P       corrupt each reply byte with probability P\n"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
             options.cutAfter = n;
         } else if (a == "--cut-on") {
             options.cutOn = std::string(v);
+        } else if (a == "--cut-bytes") {
+            if (!toLong(v, n) || n < 0) return fail("bad byte count " + std::string(v));
+            options.cutBytes = n;
         } else if (a == "--resume-after") {
             if (!toLong(v, n) || n < 0) return fail("bad time " + std::string(v));
             options.resumeAfterMs = n;

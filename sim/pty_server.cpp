@@ -190,8 +190,13 @@ void PtyServer::handleLine(std::string_view line) {
     }
     Reply reply = instrument_.receiveLine(line, now());
     if (!cutDone_ && !options_.cutOn.empty() && sameLine(line, options_.cutOn)) {
-        // Pulled while the reply is on its way: its first half gets through.
-        reply.bytes.resize(reply.bytes.size() / 2);
+        // Pulled while the reply is on its way: its first half gets through,
+        // or as many bytes as asked.
+        const std::size_t kept =
+            options_.cutBytes < 0
+                ? reply.bytes.size() / 2
+                : std::min(reply.bytes.size(), static_cast<std::size_t>(options_.cutBytes));
+        reply.bytes.resize(kept);
         schedule(std::move(reply));
         cut("line cut halfway through the reply");
         return;

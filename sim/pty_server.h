@@ -21,6 +21,7 @@ struct PtyServerOptions {
     bool silent = false;         // answers nothing
     long cutAfter = -1;          // answers the first N lines only
     std::string cutOn;           // cut while the reply to this line is on its way
+    long cutBytes = -1;          // what of that reply gets through; half when negative
     long resumeAfterMs = -1;     // a cut heals this long after it happened
     std::string endless;         // this line's reply never ends
     double garble = 0;           // chance of corrupting each reply byte

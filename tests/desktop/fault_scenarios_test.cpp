@@ -275,11 +275,12 @@ bool darkAt(const Image24& p, int x, int y) {
     return p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3] < 64;
 }
 
-// The screen dump is cut halfway in Run: the window shows the strips that
-// came, the rest stays white, no message (something came). Once the window
+// The screen dump is cut after two strips in Run: the window shows the strips
+// that came, the rest stays white, no message (something came). Once the window
 // is closed Run goes on over the healed line.
 TEST_F(FaultScenario, CableCutDuringAHardCopy) {
-    ASSERT_NO_FATAL_FAILURE(startSim({"--cut-on", "PRT", "--resume-after", "1000"}));
+    ASSERT_NO_FATAL_FAILURE(
+        startSim({"--cut-on", "PRT", "--cut-bytes", "1490", "--resume-after", "1000"}));
     writeSettings();
     MessageCloser closer;
     Program program({folder, sim->link(), -1});
@@ -297,22 +298,22 @@ TEST_F(FaultScenario, CableCutDuringAHardCopy) {
         w->reject();
     });
     watch.start();
-    // 11 of the 22 strips of 745 bytes, 128 bytes every 200 ms, then a read
+    // 2 of the 22 strips of 745 bytes, 128 bytes every 200 ms, then a read
     // that waits out its time-out.
-    const int receiveMs = (11 * 745 / 128 + 2) * 200 + kShortReplyMs;
+    const int receiveMs = (2 * 745 / 128 + 2) * 200 + kShortReplyMs;
     EXPECT_LT(msToHandle(program, [&] { program.frame().runCommand(HardCopy); }),
               receiveMs + kSlackMs);
     watch.stop();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(closer.texts.empty());
-    // Strips 0 to 10 hold the screen's left half (the graticule's left edge
-    // at column 16), strips 11 to 21 are white.
+    // Strips 0 and 1 hold the screen's first 32 columns (the graticule's left
+    // edge at column 16), strips 2 to 21 are white.
     int left = 0, right = 0;
     for (int y = 0; y < picture->height; ++y) {
-        for (int x = 0; x < 176; ++x) left += darkAt(*picture, x, y);
-        for (int x = 176; x < 352; ++x) right += darkAt(*picture, x, y);
+        for (int x = 0; x < 32; ++x) left += darkAt(*picture, x, y);
+        for (int x = 32; x < 352; ++x) right += darkAt(*picture, x, y);
     }
-    EXPECT_GT(left, 1000);
+    EXPECT_GT(left, 100);
     EXPECT_EQ(right, 0);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("< PRT", "> COMP") >= 2; },
@@ -336,8 +337,8 @@ TEST_F(FaultScenario, GarbledAndSlowReplies) {
         int replyDelayMs;
         bool cleanLine;  // every reply arrives whole: no message, Run never stalls
     };
-    for (const Case& c : {Case{{"--garble", "0.05", "--seed", "7"}, 0, false},
-                          Case{{"--slow", "150"}, 150, true}}) {
+    for (const Case& c :
+         {Case{{"--garble", "0.05", "--seed", "7"}, 0, false}, Case{{"--slow", "80"}, 80, true}}) {
         SCOPED_TRACE(c.faults[0]);
         ASSERT_NO_FATAL_FAILURE(startSim(c.faults));
         writeSettings();

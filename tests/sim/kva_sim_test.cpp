@@ -156,6 +156,14 @@ TEST(KvaSim, CutHalfwayHealsAndEndlessReply) {
         EXPECT_EQ(half.size(), full.size() / 2);
     }
     {
+        auto sim = startSim({"--baud", "0", "--cut-on", "SRSF", "--cut-bytes", "100"});
+        ASSERT_TRUE(sim);
+        SimLine line(sim->link());
+        const std::string part = line.exchange("SRSF");
+        EXPECT_EQ(part.size(), 100u);
+        EXPECT_EQ(line.exchange("MODEL", 100, 300), "") << "cut";
+    }
+    {
         auto sim = startSim({"--baud", "0", "--endless", "MODEL"});
         ASSERT_TRUE(sim);
         SimLine line(sim->link());
