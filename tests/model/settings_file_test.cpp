@@ -651,8 +651,9 @@ TEST(SettingsFile, AWriteThatFailsMidwayLeavesTheOldFile) {
 
 // A writer killed at any moment of its write (SIGKILL: no handler runs)
 // leaves the old content or the new one, whole: never a mix, a cut file or
-// no file. The writer writes over and over, two contents in turn, and is
-// killed after a random time within two of its writes.
+// no file. The writer writes over and over, two contents in turn, the other
+// one first, and is killed after a random time within a few of its writes
+// (a forked writer's first writes are slower than the warm ones timed here).
 TEST(SettingsFile, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
     TempFolder dir;
     const Records a;
@@ -669,7 +670,7 @@ TEST(SettingsFile, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
                          10;
 
     std::mt19937 random(18);  // the same moments every run
-    std::uniform_int_distribution<long> moment(0, 2 * writeUs + 50);
+    std::uniform_int_distribution<long> moment(0, 4 * writeUs + 200);
     int killedAfterA = 0, killedAfterB = 0;
     for (int kill = 0; kill < 200; ++kill) {
         int ready[2];
@@ -680,7 +681,7 @@ TEST(SettingsFile, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
             ::close(ready[0]);
             SettingsFile file(dir.path());
             if (::write(ready[1], "w", 1) != 1) ::_exit(1);
-            for (bool second = false;; second = !second)
+            for (bool second = true;; second = !second)
                 file.write(second ? b.s : a.s, second ? b.o : a.o);
         }
         ::close(ready[1]);
