@@ -1,7 +1,6 @@
 #include "output/screen_dump.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace rfv {
 
@@ -9,8 +8,10 @@ namespace {
 constexpr std::size_t kMarkerBytes = kStripMarker.size();
 
 bool markerAt(std::span<const std::uint8_t> bytes, std::size_t p) {
-    return p + kMarkerBytes <= bytes.size() &&
-           std::memcmp(bytes.data() + p, kStripMarker.data(), kMarkerBytes) == 0;
+    if (p + kMarkerBytes > bytes.size()) return false;
+    for (std::size_t k = 0; k < kMarkerBytes; ++k)
+        if (bytes[p + k] != static_cast<std::uint8_t>(kStripMarker[k])) return false;
+    return true;
 }
 
 constexpr int keptRowCount() {

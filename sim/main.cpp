@@ -27,6 +27,10 @@ constexpr const char* kUsage =
     "  --auto-ms MS     how long auto tuning takes (1500)\n"
     "  --silent         answer nothing\n"
     "  --cut-after N    answer the first N lines, then nothing\n"
+    "  --cut-on L       pull the cable halfway through the reply to the line L\n"
+    "  --cut-bytes N    with --cut-on: after the reply's first N bytes instead\n"
+    "  --resume-after MS  a cut line comes back MS milliseconds later\n"
+    "  --endless L      answer the line L with a reply that never ends\n"
     "  --garble P       corrupt each reply byte with probability P\n"
     "  --slow MS        delay each reply by MS milliseconds\n"
     "  --refuse-once L  answer ERR the first time the line L arrives (repeatable)\n"
@@ -115,6 +119,16 @@ int main(int argc, char** argv) {
         } else if (a == "--cut-after") {
             if (!toLong(v, n) || n < 0) return fail("bad line count " + std::string(v));
             options.cutAfter = n;
+        } else if (a == "--cut-on") {
+            options.cutOn = std::string(v);
+        } else if (a == "--cut-bytes") {
+            if (!toLong(v, n) || n < 0) return fail("bad byte count " + std::string(v));
+            options.cutBytes = n;
+        } else if (a == "--resume-after") {
+            if (!toLong(v, n) || n < 0) return fail("bad time " + std::string(v));
+            options.resumeAfterMs = n;
+        } else if (a == "--endless") {
+            options.endless = std::string(v);
         } else if (a == "--garble") {
             std::string copy(v);
             char* end = nullptr;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -46,6 +47,16 @@ speed_t speedFor(int baud) {
     }
 }
 
+bool sameLine(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// An endless reply keeps this much ahead of the line.
+constexpr std::size_t kStreamAhead = 4096;
+
 std::string escaped(std::string_view s) {
     std::string out;
     char buf[8];
@@ -71,8 +82,9 @@ PtyServer::PtyServer(Instrument& instrument, PtyServerOptions options)
     : instrument_(instrument),
       options_(std::move(options)),
       startNs_(steadyNs()),
-      garbler_(options_.seed ^ 0x5DEECE66Dull),
-      cut_(options_.cutAfter == 0) {}
+      garbler_(options_.seed ^ 0x5DEECE66Dull) {
+    if (options_.cutAfter == 0) cut("line cut from the start");
+}
 
 PtyServer::~PtyServer() {
     if (linked_) {
@@ -150,21 +162,67 @@ void PtyServer::note(std::string_view text) {
 }
 
 bool PtyServer::answering() const {
-    return !options_.silent && !cut_;
+    return !options_.silent && !cut_ && stream_.empty();
+}
+
+// The cable is pulled: nothing reaches the instrument or comes back, until
+// the cut heals (when it was told to).
+void PtyServer::cut(std::string_view why) {
+    cut_ = cutDone_ = true;
+    note(why);
+    if (options_.resumeAfterMs >= 0) healDue_ = now() + SimTime(options_.resumeAfterMs);
+}
+
+void PtyServer::healCut() {
+    cut_ = false;
+    healDue_.reset();
+    note("line back");
 }
 
 void PtyServer::handleLine(std::string_view line) {
     ++lines_;
     log('<', escaped(line));
     if (!answering()) {
-        note(options_.silent ? "silent: no answer" : "line cut: no answer");
+        note(options_.silent   ? "silent: no answer"
+             : cut_            ? "line cut: no answer"
+                               : "still sending: no answer");
         return;
     }
-    schedule(instrument_.receiveLine(line, now()));
+    Reply reply = instrument_.receiveLine(line, now());
+    if (!cutDone_ && !options_.cutOn.empty() && sameLine(line, options_.cutOn)) {
+        // Pulled while the reply is on its way: its first half gets through,
+        // or as many bytes as asked.
+        const std::size_t kept =
+            options_.cutBytes < 0
+                ? reply.bytes.size() / 2
+                : std::min(reply.bytes.size(), static_cast<std::size_t>(options_.cutBytes));
+        reply.bytes.resize(kept);
+        schedule(std::move(reply));
+        cut("line cut halfway through the reply");
+        return;
+    }
+    if (!options_.endless.empty() && sameLine(line, options_.endless) && !reply.bytes.empty()) {
+        // The reply's text over and over, never its line end.
+        stream_ = std::move(reply.bytes);
+        while (!stream_.empty() && (stream_.back() == '\n' || stream_.back() == '\r'))
+            stream_.pop_back();
+        if (stream_.empty()) stream_ = " ";
+        note("the reply never ends");
+        return;
+    }
+    schedule(std::move(reply));
     // After the last answered line the cable counts as pulled.
-    if (options_.cutAfter >= 0 && lines_ >= options_.cutAfter) {
-        cut_ = true;
-        note("line cut from here on");
+    if (!cutDone_ && options_.cutAfter >= 0 && lines_ >= options_.cutAfter)
+        cut("line cut from here on");
+}
+
+// Keeps an endless reply ahead of the line; what goes out of it is not logged.
+void PtyServer::keepStreaming() {
+    if (stream_.empty() || out_.size() >= kStreamAhead) return;
+    if (out_.empty()) nextByteUs_ = std::max(nextByteUs_, nowUs());
+    while (out_.size() < kStreamAhead) {
+        out_ += stream_;
+        queued_ += stream_.size();
     }
 }
 
@@ -251,6 +309,9 @@ void PtyServer::run(const volatile std::sig_atomic_t& stop) {
     while (!stop) {
         int timeout = closed_ ? kClosedPollMs : kIdlePollMs;
         SimTime t = now();
+        if (healDue_ && t >= *healDue_) healCut();
+        if (healDue_)
+            timeout = std::min<int>(timeout, static_cast<int>((*healDue_ - t).count()));
         if (auto due = instrument_.nextDue())
             timeout = std::min<int>(
                 timeout, static_cast<int>(std::max<std::int64_t>(0, (*due - t).count())));
@@ -301,6 +362,7 @@ void PtyServer::run(const volatile std::sig_atomic_t& stop) {
                 note("no answer: " + escaped(reply.bytes));
         }
         release();
+        keepStreaming();
         writePaced();
     }
     note("stopped");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct PtyServerOptions {
     int baud = 19200;            // 0: unpaced
     bool silent = false;         // answers nothing
     long cutAfter = -1;          // answers the first N lines only
+    std::string cutOn;           // cut while the reply to this line is on its way
+    long cutBytes = -1;          // what of that reply gets through; half when negative
+    long resumeAfterMs = -1;     // a cut heals this long after it happened
+    std::string endless;         // this line's reply never ends
     double garble = 0;           // chance of corrupting each reply byte
     std::uint64_t seed = 1;      // for the garbling
     int slowMs = 0;              // delay before each reply
@@ -82,6 +87,9 @@ private:
     void hangUp();
     void flushSlave();
     bool answering() const;
+    void cut(std::string_view why);
+    void healCut();
+    void keepStreaming();
 
     Instrument& instrument_;
     PtyServerOptions options_;
@@ -112,6 +120,9 @@ private:
     long lines_ = 0;
     SimRandom garbler_;
     bool cut_ = false;
+    bool cutDone_ = false;  // a line is cut once; once healed it stays whole
+    std::optional<SimTime> healDue_;
+    std::string stream_;  // an endless reply's text, sent over and over
 };
 
 }  // namespace rfv::sim

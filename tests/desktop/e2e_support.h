@@ -122,7 +122,7 @@ protected:
     pid_t child = -1;
 };
 
-// Closes every message box as it comes up and keeps its text.
+// Closes every message box as it comes up and keeps its text and caption.
 class MessageCloser {
 public:
     MessageCloser() {
@@ -130,12 +130,14 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.push_back(box->text().toStdString());
+                captions.push_back(box->windowTitle().toStdString());
                 box->close();
             }
         });
         timer_.start();
     }
     std::vector<std::string> texts;
+    std::vector<std::string> captions;
 
 private:
     QTimer timer_;

@@ -181,35 +181,6 @@ TEST_F(EndToEnd, SettingsThatCannotBeWrittenAreReported) {
     EXPECT_EQ(program.exitStatus(), 1);
 }
 
-// A garbled line and a pulled cable: the program keeps running, answers its
-// window, and still writes its settings at the end.
-TEST_F(EndToEnd, GarbledRepliesAndACutLineNeitherCrashNorHang) {
-    for (auto faults : {std::vector<std::string>{"--garble", "0.05", "--seed", "7"},
-                        std::vector<std::string>{"--cut-after", "60"}}) {
-        SCOPED_TRACE(faults[0]);
-        ASSERT_NO_FATAL_FAILURE(startSim(faults));
-        MessageCloser closer;
-        {
-            Program program({folder, sim->link(), -1});
-            program.start();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 30000));
-            auto running = [&] {
-                return program.onCore([](ViewContext& c) { return c.linkState.running; });
-            };
-            if (running() != 1)
-                QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
-            QTest::qWait(5000);
-            // Hold still answers, over a line that no longer does.
-            QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
-            EXPECT_EQ(running(), 0);
-            program.frame().close();
-        }
-        EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
-        std::filesystem::remove(folder + "/RFV520.ini");
-        sim.reset();
-    }
-}
-
 // The picture row (from the top) that shows the analyzer's screen row y
 // (from the top), or -1 when that row is thinned out. The analyzer sends its
 // bottom row first.

@@ -5,8 +5,10 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +18,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -643,6 +647,66 @@ TEST(SettingsFile, AWriteThatFailsMidwayLeavesTheOldFile) {
     // The next write that gets through says nothing is wrong.
     EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::Written);
     EXPECT_EQ(file.lastError(), "");
+}
+
+// A writer killed at any moment of its write (SIGKILL: no handler runs)
+// leaves the old content or the new one, whole: never a mix, a cut file or
+// no file. The writer writes over and over, two contents in turn, the other
+// one first, and is killed after a random time within a few of its writes
+// (a forked writer's first writes are slower than the warm ones timed here).
+TEST(SettingsFile, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
+    TempFolder dir;
+    const Records a;
+    const Records b = unusualRecords();
+    const std::string textA = writeSettingsText(a.s, a.o);
+    const std::string textB = writeSettingsText(b.s, b.o);
+    ASSERT_NE(textA, textB);
+    SettingsFile timed(dir.path());
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(timed.write(a.s, a.o), SettingsFileStatus::Written);
+    const auto writeUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - begin)
+                             .count() /
+                         10;
+
+    std::mt19937 random(18);  // the same moments every run
+    std::uniform_int_distribution<long> moment(0, 4 * writeUs + 200);
+    int killedAfterA = 0, killedAfterB = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::close(ready[0]);
+            SettingsFile file(dir.path());
+            if (::write(ready[1], "w", 1) != 1) ::_exit(1);
+            for (bool second = true;; second = !second)
+                file.write(second ? b.s : a.s, second ? b.o : a.o);
+        }
+        ::close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(::read(ready[0], &started, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string left = slurp(dir.ini());
+        ASSERT_TRUE(left == textA || left == textB)
+            << "after kill " << kill << ": " << left.size() << " bytes";
+        ++(left == textA ? killedAfterA : killedAfterB);
+    }
+    // The kills fell on both sides of a replacement.
+    EXPECT_GT(killedAfterA, 0);
+    EXPECT_GT(killedAfterB, 0);
+    // The next run reads it and writes it as ever.
+    Records next;
+    SettingsFile file(dir.path());
+    EXPECT_EQ(file.read(next.s, next.o), SettingsFileStatus::Read);
+    EXPECT_EQ(file.write(b.s, b.o), SettingsFileStatus::Written);
+    EXPECT_EQ(slurp(dir.ini()), textB);
 }
 
 // A folder that is gone by the end of the run: the write says why.

@@ -137,6 +137,48 @@ TEST(KvaSim, SilentAndCutLines) {
     }
 }
 
+// A cable pulled while a reply is on its way, and plugged in again; a reply
+// that never ends.
+TEST(KvaSim, CutHalfwayHealsAndEndlessReply) {
+    {
+        auto sim = startSim({"--baud", "0", "--cut-on", "srsf", "--resume-after", "600"});
+        ASSERT_TRUE(sim);
+        SimLine line(sim->link());
+        const std::string whole = line.exchange("SRSCURR");
+        ASSERT_GT(whole.size(), 700u);
+        auto cut = Clock::now();
+        const std::string half = line.exchange("SRSF");
+        EXPECT_EQ(line.exchange("MODEL", 100, 300), "") << "still cut";
+        while (secondsSince(cut) < 0.7) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(line.exchange("MODEL"), "KVA710\r\n") << "back";
+        const std::string full = line.exchange("SRSF");
+        EXPECT_EQ(countPoints(full), 1001) << "cut once only";
+        EXPECT_EQ(half.size(), full.size() / 2);
+    }
+    {
+        auto sim = startSim({"--baud", "0", "--cut-on", "SRSF", "--cut-bytes", "100"});
+        ASSERT_TRUE(sim);
+        SimLine line(sim->link());
+        const std::string part = line.exchange("SRSF");
+        EXPECT_EQ(part.size(), 100u);
+        EXPECT_EQ(line.exchange("MODEL", 100, 300), "") << "cut";
+    }
+    {
+        auto sim = startSim({"--baud", "0", "--endless", "MODEL"});
+        ASSERT_TRUE(sim);
+        SimLine line(sim->link());
+        EXPECT_EQ(line.exchange("VER"), "VER2.10\r\n");
+        ASSERT_TRUE(line.write("MODEL\r\n"));
+        const std::string stream = line.readBytes(60000);
+        ASSERT_EQ(stream.size(), 60000u);
+        EXPECT_EQ(stream.substr(0, 12), "KVA710KVA710");
+        EXPECT_EQ(stream.find('\n'), std::string::npos);
+        // Nothing stops it: other lines get no reply of their own.
+        ASSERT_TRUE(line.write("VER\r\n"));
+        EXPECT_EQ(line.readBytes(60000).find("VER"), std::string::npos);
+    }
+}
+
 TEST(KvaSim, GarbledRepliesAreRepeatableAndSlowRepliesLate) {
     auto record = [](std::vector<std::string> options) {
         auto sim = startSim(options);
