@@ -247,7 +247,7 @@ void FormModel::replace(const ControlState& state) {
     if (old.selected != state.selected) notify(state.id, ControlChange::Selection);
     if (old.checked != state.checked) notify(state.id, ControlChange::Checked);
     if (old.minimum != state.minimum || old.maximum != state.maximum ||
-        old.position != state.position)
+        old.position != state.position || old.page != state.page)
         notify(state.id, ControlChange::Range);
     if (old.hasTextColour != state.hasTextColour || old.textColour != state.textColour)
         notify(state.id, ControlChange::Colour);

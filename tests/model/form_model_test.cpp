@@ -65,6 +65,16 @@ TEST(FormModel, ReplaceNotifiesWhatDiffersOnly) {
     form.replace(unknown);
     EXPECT_TRUE(changes.empty());
     EXPECT_FALSE(form.has(99));
+
+    // A scroll bar's page alone is a change of its range: the copy's thumb
+    // and far end follow it.
+    form.add(8, ControlKind::ScrollBar);
+    form.setRange(8, 0, 999);
+    ControlState paged = *form.find(8);
+    paged.page = 500;
+    changes.clear();
+    form.replace(paged);
+    EXPECT_EQ(changes, (Changes{{8, ControlChange::Range}}));
 }
 
 TEST(FormModel, UserWritesReachOnlyTheUserListener) {
