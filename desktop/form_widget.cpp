@@ -129,6 +129,15 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
         widgets_[c->id] = w;
         reflectAll(c->id);
     }
+    // The keyboard goes through the controls in the form's reading order,
+    // not in the order they were stacked.
+    QWidget* previous = nullptr;
+    for (int id : form_.order()) {
+        QWidget* w = widgetFor(id);
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
     // A caption is the label of the control it names: on Linux a screen
     // reader hears a list by that relation (its own name is its value).
     for (const auto& [id, w] : widgets_) {

@@ -17,6 +17,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 ControlState& FormModel::add(int id, ControlKind kind, std::string_view text,
                              std::string_view accessibleName) {
+    if (!controls_.count(id)) order_.push_back(id);
     ControlState& c = controls_[id];
     c.id = id;
     c.kind = kind;

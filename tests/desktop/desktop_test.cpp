@@ -524,6 +524,30 @@ TEST_F(Desktop, EditsCommitOnEnterAndProgramTextIsSilent) {
     EXPECT_EQ(events.log.size(), 1u);
 }
 
+// Tab goes through the controls in the form's reading order (the right
+// column top to bottom, then the band strip), not in their stacking order.
+TEST_F(Desktop, TabFollowsTheReadingOrderOfTheForm) {
+    std::vector<QWidget*> expected;
+    for (int id : form.order())
+        if (QWidget* w = frame->form()->widgetFor(id); w && (w->focusPolicy() & Qt::TabFocus))
+            expected.push_back(w);
+    ASSERT_GT(expected.size(), 30u);
+    const std::set<QWidget*> ours(expected.begin(), expected.end());
+    std::vector<QWidget*> chain;
+    QWidget* w = expected.front();
+    do {
+        if (ours.count(w)) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != expected.front() && chain.size() <= expected.size());
+    EXPECT_EQ(chain, expected);
+    auto after = [&](int id) {
+        auto it = std::find(chain.begin(), chain.end(), frame->form()->widgetFor(id));
+        return it == chain.end() || it + 1 == chain.end() ? nullptr : *(it + 1);
+    };
+    EXPECT_EQ(after(CenterEdit), frame->form()->widgetFor(SpanList));
+    EXPECT_EQ(after(ZoneWidthEdit), frame->form()->widgetFor(BandCenterEdit));
+}
+
 TEST_F(Desktop, CheckBoxesAndRadioGroupsReportClicksAndKeepTheModelInStep) {
     LastSize last;
     placeLargeLayout(form, 978, 748, 0, last);
