@@ -185,6 +185,8 @@ struct NamedAfter {
     std::string_view suffix;
 };
 constexpr NamedAfter kNamedAfter[] = {
+    {XZoomList, XZoomCaption, "", " zoom"},
+    {YZoomList, YZoomCaption, "", " zoom"},
     {CenterEdit, CenterCaption, "", ""},
     {SpanList, SpanCaption, "", ""},
     {RbwList, RbwCaption, "", ""},

@@ -254,10 +254,21 @@ TEST_F(Desktop, AccessibleNamesFollowTheCaptionsTheProgramSets) {
         EXPECT_EQ(frame->form()->widgetFor(id)->accessibleName(), name) << id;
     EXPECT_EQ(frame->form()->widgetFor(LeftEdgeLabel)->accessibleDescription(),
               "Left edge frequency");
-    // A list is heard by its caption through the label relation.
+    // A list is heard by its caption through the label relation (on Linux
+    // its own name is its value): every list has one.
     for (auto [caption, control] : {std::pair{SpanCaption, SpanList},
-                                    std::pair{Marker1LevelCaption, Marker1LevelEdit}})
+                                    std::pair{Marker1LevelCaption, Marker1LevelEdit},
+                                    std::pair{XZoomCaption, XZoomList}})
         EXPECT_EQ(widget<QLabel>(caption)->buddy(), frame->form()->widgetFor(control)) << caption;
+    const QList<QLabel*> labels = frame->form()->findChildren<QLabel*>();
+    for (const auto& [id, c] : form.controls()) {
+        if (c.kind != ControlKind::List) continue;
+        QWidget* list = frame->form()->widgetFor(id);
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [list](const QLabel* l) { return l->buddy() == list; }))
+            << id;
+    }
+    EXPECT_EQ(frame->form()->widgetFor(YZoomList)->accessibleName(), "Y zoom");
 }
 
 TEST_F(Desktop, RadioButtonsAreRadiosOfTheirOwnGroup) {
