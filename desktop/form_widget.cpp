@@ -368,11 +368,17 @@ void FormWidget::reflect(int id, ControlChange what) {
             }
             break;
         case ControlChange::Colour: {
+            // A text colour holds while the control is enabled; disabled, it
+            // reads as every disabled control does.
             QPalette pal = w->palette();
             const QPalette standard = palette();
-            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-                pal.setColor(role,
-                             c->hasTextColour ? toQColor(c->textColour) : standard.color(role));
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    pal.setColor(group, role,
+                                 c->hasTextColour ? toQColor(c->textColour)
+                                                  : standard.color(group, role));
+                pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+            }
             w->setPalette(pal);
             break;
         }

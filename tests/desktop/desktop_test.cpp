@@ -660,7 +660,13 @@ TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     EXPECT_FALSE(widget<QRadioButton>(Marker2Radio)->isVisibleTo(frame->form()));
     EXPECT_EQ(widget<QLineEdit>(CenterEdit)->geometry(), QRect(759, 84, 79, 19));
     EXPECT_TRUE(widget<QLineEdit>(CenterEdit)->isEnabled());
-    EXPECT_EQ(widget<QLineEdit>(BandCenterEdit)->palette().color(QPalette::Text), QColor(Qt::red));
+    // The colour holds while the edit is enabled; disabled, it reads as every
+    // disabled control does (yellow on grey could not be read).
+    const QPalette pal = widget<QLineEdit>(BandCenterEdit)->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        EXPECT_EQ(pal.color(group, QPalette::Text), QColor(Qt::red)) << group;
+    EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Text),
+              frame->form()->palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_TRUE(events.log.empty());
 }
 
