@@ -41,11 +41,20 @@ void FormModel::notify(int id, ControlChange what) {
 }
 
 void FormModel::setText(int id, std::string_view text) {
-    if (auto* c = get(id); c && c->text != text) {
+    auto* c = get(id);
+    if (!c) return;
+    if (c->userEntry) {
+        if (refreshing_ > 0) return;
+        c->userEntry = false;
+    }
+    if (c->text != text) {
         const std::string old = std::exchange(c->text, std::string(text));
         notify(id, ControlChange::Text);
         renameAfter(id, &old);
     }
+}
+void FormModel::holdAsEntry(int id) {
+    if (auto* c = get(id)) c->userEntry = true;
 }
 std::string FormModel::text(int id) const {
     auto* c = find(id);
@@ -267,6 +276,7 @@ void FormModel::userWrote(int id, ControlChange what) {
 void FormModel::userText(int id, std::string_view text) {
     if (auto* c = get(id)) {
         c->text = std::string(text);
+        c->userEntry = true;
         userWrote(id, ControlChange::Text);
     }
 }

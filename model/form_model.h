@@ -50,6 +50,8 @@ struct ControlState {
     int minimum = 0, maximum = 100, position = 0;  // scroll bar, up-down, progress
     int page = 0;  // scroll bar: the part of the range one view shows; 0 for none
     bool vertical = false;
+    // An edit's text is the user's entry, not yet taken up by the program.
+    bool userEntry = false;
     bool operator==(const ControlState&) const = default;
 };
 

@@ -93,5 +93,47 @@ TEST(FormModel, UserWritesReachOnlyTheUserListener) {
     EXPECT_EQ(form.position(2), 10);
 }
 
+// Each sweep rewrites the readouts: an edit the user is typing in keeps the
+// entry through every refresh, until the program itself takes the edit up.
+TEST(FormModel, AnEntryOfTheUsersHoldsThroughRefreshesUntilTheProgramWritesIt) {
+    FormModel form;
+    form.add(1, ControlKind::Edit, "10");
+    form.add(2, ControlKind::ReadOnlyEdit, "-20.0");
+    Changes changes;
+    form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
+    form.userText(1, "9");
+    {
+        const FormModel::Refresh sweep(form);
+        {
+            const FormModel::Refresh nested(form);
+            form.setText(1, "10");
+        }
+        form.setText(1, "11");
+        form.setText(2, "-21.0");
+    }
+    EXPECT_EQ(form.text(1), "9");
+    EXPECT_EQ(form.text(2), "-21.0") << "a readout without an entry follows";
+    EXPECT_EQ(changes, (Changes{{2, ControlChange::Text}}));
+
+    // Outside a refresh the program's text wins, even the same text, and
+    // from then on the refreshes write the edit again.
+    form.setText(1, "9");
+    {
+        const FormModel::Refresh sweep(form);
+        form.setText(1, "12");
+    }
+    EXPECT_EQ(form.text(1), "12");
+
+    // A stepped value is held as typing is.
+    form.setText(1, "13");
+    form.holdAsEntry(1);
+    {
+        const FormModel::Refresh sweep(form);
+        form.setText(1, "14");
+    }
+    EXPECT_EQ(form.text(1), "13");
+    form.holdAsEntry(99);  // no such control
+}
+
 }  // namespace
 }  // namespace rfv
