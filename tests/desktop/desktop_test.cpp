@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -903,6 +904,21 @@ TEST_F(WaitDialogs, ProgressFormFollowsItsOwnerUntilClosed) {
     EXPECT_EQ(d->progressBar()->maximum(), 10);
     EXPECT_EQ(d->progressBar()->value(), 4);
     EXPECT_EQ(d->messageLabel()->text(), "Saving 4\nPlease wait...");
+    EXPECT_EQ(d->width(), 300);
+
+    // A long file name widens the window so that it shows whole; one longer
+    // than the screen loses its middle on screen and is still heard whole.
+    const QString path = "/home/someone/measurements/2026/site-north-east/antenna-3/mem00.dat";
+    window.setMessage(path.toStdString());
+    EXPECT_EQ(d->messageLabel()->text(), path);
+    EXPECT_GE(d->width(), d->messageLabel()->fontMetrics().horizontalAdvance(path));
+    const QString huge = "/home/" + QString(2000, 'x') + "/mem00.dat";
+    window.setMessage(huge.toStdString());
+    EXPECT_TRUE(d->messageLabel()->text().startsWith("/home/x"));
+    EXPECT_TRUE(d->messageLabel()->text().endsWith("/mem00.dat"));
+    EXPECT_LT(d->messageLabel()->text().size(), huge.size());
+    EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+    EXPECT_EQ(d->messageLabel()->accessibleName(), huge);
 
     dialogs.closeModeless(window);
     EXPECT_EQ(shownWaitDialog([](auto*) { return true; }), nullptr);
