@@ -7,12 +7,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,6 +75,30 @@ protected:
 
 private:
     std::function<void()> onToggled_;
+};
+
+// A group box as the placements expect it: its frame's top line runs through
+// the middle of the title, so a caption placed just below the title stands
+// clear of the frame (drawn below the title, the line cut through it).
+class FormGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics metrics = fontMetrics();
+        // An etched line; the style's own group box frame keeps below the title.
+        qDrawShadeRect(&p, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true);
+        if (title().isEmpty()) return;
+        // The title on the window's colour, a small gap on either side.
+        const int gap = metrics.averageCharWidth() / 2;
+        const QRect text(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2 * gap,
+                         metrics.height());
+        p.fillRect(text, palette().brush(QPalette::Window));
+        style()->drawItemText(&p, text, Qt::AlignCenter, palette(), isEnabled(), title(),
+                              QPalette::WindowText);
+    }
 };
 
 // Group boxes and frames go under the controls they hold; larger ones first.
@@ -232,7 +258,7 @@ QWidget* FormWidget::create(const ControlState& c) {
         case ControlKind::StaticText:
             return new QLabel(this);
         case ControlKind::GroupBox:
-            return new QGroupBox(this);
+            return new FormGroupBox(this);
         case ControlKind::Frame: {
             // A layout frame of the form that draws nothing and takes no clicks.
             auto* f = new QFrame(this);

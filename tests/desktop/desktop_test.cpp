@@ -8,8 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -680,6 +681,26 @@ TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
     placeLargeLayout(form, 1100, 748, 0, last);
     EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(881, 84, 79, 19));
     EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 834, 658));
+}
+
+// A group box's top line runs through the middle of its title, as the
+// placements expect, so the first caption inside stands clear of it (drawn
+// below the title, the line cut through "Center(Hz)").
+TEST_F(Desktop, GroupBoxFramesRunThroughTheMiddleOfTheirTitles) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    for (int id : {FrequencyGroup, SettingsGroup, Marker1Group}) {
+        QWidget* box = frame->form()->widgetFor(id);
+        const QImage image = box->grab().toImage();
+        const QColor background = box->palette().color(QPalette::Window);
+        const int x = image.width() - 4;  // right of any title
+        int line = 0;
+        while (line < image.height() && image.pixelColor(x, line) == background) ++line;
+        EXPECT_NEAR(line, box->fontMetrics().height() / 2, 1) << id;
+    }
+    const QRect group = frame->form()->widgetFor(FrequencyGroup)->geometry();
+    const QRect caption = frame->form()->widgetFor(CenterCaption)->geometry();
+    EXPECT_GT(caption.top(), group.top() + frame->form()->fontMetrics().height() / 2);
 }
 
 // The unit captions are wide enough for the longest text each can show, in
