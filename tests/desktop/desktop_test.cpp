@@ -537,8 +537,9 @@ TEST_F(Desktop, EditsCommitOnEnterAndProgramTextIsSilent) {
     EXPECT_EQ(events.log.size(), 1u);
 }
 
-// Tab goes through the controls in the form's reading order (the right
-// column top to bottom, then the band strip), not in their stacking order.
+// Tab goes through the controls in the form's reading order (the top row of
+// the right column, its two sub-columns top to bottom, the markers, then the
+// band strip), not in their stacking order.
 TEST_F(Desktop, TabFollowsTheReadingOrderOfTheForm) {
     std::vector<QWidget*> expected;
     for (int id : form.order())
@@ -557,6 +558,7 @@ TEST_F(Desktop, TabFollowsTheReadingOrderOfTheForm) {
         auto it = std::find(chain.begin(), chain.end(), frame->form()->widgetFor(id));
         return it == chain.end() || it + 1 == chain.end() ? nullptr : *(it + 1);
     };
+    EXPECT_EQ(after(YZoomList), frame->form()->widgetFor(ActiveTraceList)) << "the top row";
     EXPECT_EQ(after(CenterEdit), frame->form()->widgetFor(SpanList));
     EXPECT_EQ(after(ZoneWidthEdit), frame->form()->widgetFor(BandCenterEdit));
 }
