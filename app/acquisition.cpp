@@ -38,6 +38,8 @@ int Acquisition::accumulatePeriodMs(int sweepTime, int unchangedTraceCount, int 
 }
 
 void Acquisition::acquireTrace() {
+    // Every sweep rewrites the readouts; what the user is typing stays.
+    const FormModel::Refresh refresh(ctx_.form);
     const bool detailed = ctx_.menu.checked(DetailedTrace);
     ctx_.options.detailedTrace = detailed ? 1 : 0;
     if (detailed) {

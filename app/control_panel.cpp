@@ -262,6 +262,7 @@ void ControlPanel::onReferenceStep(ScrollAction action) {
                    std::max(range.lowest, range.highest));
     ctx_.form.setPosition(ReferenceUpDown, shown);
     ctx_.form.setText(ReferenceEdit, std::to_string(shown));
+    ctx_.form.holdAsEntry(ReferenceEdit);  // sent on Enter, kept till then
 }
 
 void ControlPanel::onOffsetStep(ScrollAction action) {
@@ -269,6 +270,7 @@ void ControlPanel::onOffsetStep(ScrollAction action) {
     const int pos = std::clamp(ctx_.form.position(OffsetUpDown), 0, kOffsetPositionMax);
     ctx_.form.setPosition(OffsetUpDown, pos);
     ctx_.form.setText(OffsetEdit, oneDecimalText((pos - kOffsetPositionZero) / 10.0));
+    ctx_.form.holdAsEntry(OffsetEdit);
 }
 
 void ControlPanel::syncUpDowns() {

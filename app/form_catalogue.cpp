@@ -35,6 +35,8 @@ constexpr Entry kControls[] = {
     {XZoomList, K::List, "", "X zoom"},
     {YZoomCaption, K::StaticText, "Y", "Y zoom"},
     {YZoomList, K::List, "", "Y zoom"},
+    {ActiveTraceCaption, K::StaticText, "Active Trace", ""},
+    {ActiveTraceList, K::List, "", "Active Trace"},
 
     {SettingsGroup, K::GroupBox, "", "Settings"},
     {FrequencyGroup, K::GroupBox, "Frequency", ""},
@@ -65,8 +67,6 @@ constexpr Entry kControls[] = {
     {ScaleCaption, K::StaticText, "Scale", ""},
     {ScaleList, K::List, "", "Scale"},
 
-    {ActiveTraceCaption, K::StaticText, "Active Trace", ""},
-    {ActiveTraceList, K::List, "", "Active Trace"},
     {SweepGroup, K::GroupBox, "Sweep", ""},
     {SweepTimeCaption, K::StaticText, "Sweep Time", ""},
     {SweepTimeList, K::List, "", "Sweep Time"},
@@ -185,6 +185,8 @@ struct NamedAfter {
     std::string_view suffix;
 };
 constexpr NamedAfter kNamedAfter[] = {
+    {XZoomList, XZoomCaption, "", " zoom"},
+    {YZoomList, YZoomCaption, "", " zoom"},
     {CenterEdit, CenterCaption, "", ""},
     {SpanList, SpanCaption, "", ""},
     {RbwList, RbwCaption, "", ""},

@@ -376,12 +376,15 @@ void SettingsTransfer::onPreset() {
     // do the user tables built from the user data.
     const AppOptions options = ctx_.options;
     const UserCorrectionTables userTables = ctx_.userTables;
+    // Nor does the instrument's firmware change: About keeps its version.
+    const std::string version = ctx_.linkState.instrumentVersion;
     view_.pauseCapture();
     ctx_.sendCommand(cmd::Preset);
 
     view_.presetSettings();
     ctx_.options = options;
     ctx_.userTables = userTables;
+    ctx_.linkState.instrumentVersion = version;
     view_.showSettingUnits();
     // The graph follows the preset's x1 zoom and empty traces.
     view_.refreshEdgeLabels();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/word_list.h"
+
 namespace rfv {
 
 namespace {
@@ -79,8 +81,11 @@ void storeSetupValues(const SetupValues& v, AppOptions& o) {
 }
 
 SetupSheet::SetupSheet(const SetupValues& fields, std::vector<SerialDeviceInfo> present,
-                       std::string runDevice)
-    : fields_(fields), present_(std::move(present)), runDevice_(std::move(runDevice)) {
+                       std::string runDevice, int runBaud)
+    : fields_(fields),
+      present_(std::move(present)),
+      runDevice_(std::move(runDevice)),
+      runBaud_(runBaud) {
     shown_ = fields;
     for (SetupControl list :
          {SetupControl::ModelList, SetupControl::ComPortList, SetupControl::BaudRateList,
@@ -163,6 +168,12 @@ std::string SetupSheet::portNote(int comPort) const {
 std::string SetupSheet::runNote() const {
     if (runDevice_.empty()) return {};
     return "This run uses " + runDevice_ + " in place of every COM name (--device).";
+}
+
+std::string SetupSheet::baudNote() const {
+    if (runBaud_ < 0 || runBaud_ >= static_cast<int>(baudRateValues.size())) return {};
+    return "this run uses " + std::to_string(baudRateValues[static_cast<std::size_t>(runBaud_)]) +
+           " (--baud)";
 }
 
 std::vector<DeviceChoice> SetupSheet::deviceChoices(int comPort) const {

@@ -62,9 +62,10 @@ public:
     enum class Page { Comm, Start };
 
     // fields: the values when the sheet opens; present: the serial devices
-    // found; runDevice: a device that replaces every COM name for this run.
+    // found; runDevice: a device that replaces every COM name for this run;
+    // runBaud: the baud index that replaces the setting for this run, or -1.
     SetupSheet(const SetupValues& fields, std::vector<SerialDeviceInfo> present,
-               std::string runDevice = {});
+               std::string runDevice = {}, int runBaud = -1);
 
     static std::span<const std::string_view> items(SetupControl list);
     // The list's selected position; -1 while its field holds a value the list
@@ -86,6 +87,8 @@ public:
     std::string portNote(int comPort) const;
     // A remark for the whole page: the device that replaces every COM name.
     std::string runNote() const;
+    // A remark beside the baud rate: the one this run uses whatever is chosen.
+    std::string baudNote() const;
     const std::vector<SerialDeviceInfo>& presentDevices() const { return present_; }
     // The COM name's own device, the devices present, and its chosen device
     // when that is none of them; and the one chosen now.
@@ -110,6 +113,7 @@ private:
     SetupValues shown_;  // the controls; a list showing nothing holds -1
     std::vector<SerialDeviceInfo> present_;
     std::string runDevice_;
+    int runBaud_ = -1;
     bool commChanged_ = false;
     bool startChanged_ = false;
 };

@@ -14,7 +14,7 @@ void ShellDialogs::openSetup() {
     std::vector<SerialDeviceInfo> present;
     if (ctx_.serialDevices) present = ctx_.serialDevices->list();
     SetupSheet sheet(setupValuesOf(ctx_.options, link.portMap()), std::move(present),
-                     link.deviceOverride());
+                     link.deviceOverride(), link.baudOverride());
     // Apply can change the model and the port under a running cycle: the
     // acquisition timers skip theirs until the port is set up again.
     ctx_.display.setupSheetOpen = true;

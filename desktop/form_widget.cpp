@@ -7,12 +7,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -75,6 +77,30 @@ private:
     std::function<void()> onToggled_;
 };
 
+// A group box as the placements expect it: its frame's top line runs through
+// the middle of the title, so a caption placed just below the title stands
+// clear of the frame (drawn below the title, the line cut through it).
+class FormGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics metrics = fontMetrics();
+        // An etched line; the style's own group box frame keeps below the title.
+        qDrawShadeRect(&p, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true);
+        if (title().isEmpty()) return;
+        // The title on the window's colour, a small gap on either side.
+        const int gap = metrics.averageCharWidth() / 2;
+        const QRect text(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2 * gap,
+                         metrics.height());
+        p.fillRect(text, palette().brush(QPalette::Window));
+        style()->drawItemText(&p, text, Qt::AlignCenter, palette(), isEnabled(), title(),
+                              QPalette::WindowText);
+    }
+};
+
 // Group boxes and frames go under the controls they hold; larger ones first.
 int stackingOrder(const ControlState& c) {
     if (c.kind == ControlKind::Frame) return 0;
@@ -128,6 +154,15 @@ FormWidget::FormWidget(FormModel& form, GraphControl& graph, ViewEvents& events,
         w->setObjectName(QString("control_%1").arg(c->id));
         widgets_[c->id] = w;
         reflectAll(c->id);
+    }
+    // The keyboard goes through the controls in the form's reading order,
+    // not in the order they were stacked.
+    QWidget* previous = nullptr;
+    for (int id : form_.order()) {
+        QWidget* w = widgetFor(id);
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
     }
     // A caption is the label of the control it names: on Linux a screen
     // reader hears a list by that relation (its own name is its value).
@@ -223,7 +258,7 @@ QWidget* FormWidget::create(const ControlState& c) {
         case ControlKind::StaticText:
             return new QLabel(this);
         case ControlKind::GroupBox:
-            return new QGroupBox(this);
+            return new FormGroupBox(this);
         case ControlKind::Frame: {
             // A layout frame of the form that draws nothing and takes no clicks.
             auto* f = new QFrame(this);
@@ -359,11 +394,17 @@ void FormWidget::reflect(int id, ControlChange what) {
             }
             break;
         case ControlChange::Colour: {
+            // A text colour holds while the control is enabled; disabled, it
+            // reads as every disabled control does.
             QPalette pal = w->palette();
             const QPalette standard = palette();
-            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-                pal.setColor(role,
-                             c->hasTextColour ? toQColor(c->textColour) : standard.color(role));
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    pal.setColor(group, role,
+                                 c->hasTextColour ? toQColor(c->textColour)
+                                                  : standard.color(group, role));
+                pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+            }
             w->setPalette(pal);
             break;
         }

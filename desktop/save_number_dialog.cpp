@@ -15,6 +15,7 @@ namespace rfv {
 
 namespace {
 constexpr int kTypedMaximum = 999;  // 100 is typed for a save; the buttons stop at 99
+constexpr int kWidthDialogUnits = 187;
 
 QString latin(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
@@ -88,6 +89,12 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    // As wide as its 187 dialog units in every mode: a load shows one number
+    // only, and its caption would not fit a window shrunk to it.
+    const QMargins m = layout->contentsMargins();
+    const int width = fontMetrics().averageCharWidth() * kWidthDialogUnits / 4;
+    layout->addItem(new QSpacerItem(width - m.left() - m.right(), 0, QSizePolicy::Fixed,
+                                    QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     start_->setFocus();
     start_->selectAll();

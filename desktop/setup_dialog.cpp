@@ -115,6 +115,11 @@ QWidget* SetupDialog::commPage() {
     opened_->setObjectName("deviceOpened");
     grid->addWidget(opened_, 1, 2);
     addList(SetupControl::BaudRateList, "Baud Rate", grid, 2);
+    if (const std::string note = rules_.baudNote(); !note.empty()) {
+        auto* l = new QLabel(text(note));
+        l->setObjectName("baudNote");
+        grid->addWidget(l, 2, 2);
+    }
     addSlider(SetupControl::TimeoutSlider, "Time out", grid, 3);
     addSlider(SetupControl::IntervalSlider, "Interval", grid, 4);
     grid->setColumnStretch(2, 1);

@@ -129,8 +129,10 @@ void WindowEnd::applyPlot(int n, const GraphControl::Plot& plot) {
     graph_.replacePlot(n, plot);
 }
 
-void WindowEnd::applyAxis(int axis, const GraphControl::AxisState& state) {
+void WindowEnd::applyAxis(int axis, const GraphControl::AxisState& state,
+                          const GraphControl::XLabels& labels) {
     graph_.replaceAxis(axis, state);
+    graph_.setXLabels(labels);
 }
 
 void WindowEnd::applyCursor(int n, const GraphControl::Cursor& cursor) {
@@ -204,8 +206,10 @@ void CoreEnd::attach(CRFV520View& view) {
                     [index, copy = graph.plot(index)](WindowEnd& w) { w.applyPlot(index, copy); });
                 break;
             case GraphControl::Change::Axis:
-                toWindow(
-                    [index, copy = graph.axis(index)](WindowEnd& w) { w.applyAxis(index, copy); });
+                // The X axis's tick labels come with it.
+                toWindow([index, copy = graph.axis(index), labels = graph.xLabels()](WindowEnd& w) {
+                    w.applyAxis(index, copy, labels);
+                });
                 break;
             case GraphControl::Change::Cursor:
                 toWindow([index, copy = graph.cursor(index)](WindowEnd& w) {

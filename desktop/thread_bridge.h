@@ -88,7 +88,8 @@ public:
     void applyControl(const ControlState& state);
     void acknowledgeControl(const ControlState& state);
     void applyPlot(int n, const GraphControl::Plot& plot);
-    void applyAxis(int axis, const GraphControl::AxisState& state);
+    void applyAxis(int axis, const GraphControl::AxisState& state,
+                   const GraphControl::XLabels& labels);
     void applyCursor(int n, const GraphControl::Cursor& cursor);
     void acknowledgeCursor(int n, const GraphControl::Cursor& cursor);
     void applyBackground(Colour c) { graph_.setBackgroundColour(c); }

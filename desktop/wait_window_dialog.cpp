@@ -2,13 +2,19 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rfv {
 
 namespace {
+// 160 x 60 dialog units at the window's font.
+constexpr int kWidth = 300;
+constexpr int kHeight = 130;
+
 QString latin(const std::string& s) {
     QString text = QString::fromLatin1(s.data(), qsizetype(s.size()));
     text.remove('\r');
@@ -19,8 +25,7 @@ QString latin(const std::string& s) {
 WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent)
     : QDialog(parent) {
     setFont(QFont("Times New Roman", 11));
-    // 160 x 60 dialog units at this font.
-    setFixedSize(300, 130);
+    setFixedSize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);
     message_ = new QLabel(this);
     message_->setAlignment(Qt::AlignCenter);
@@ -40,12 +45,32 @@ WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent
 void WaitWindowDialog::reflect(const WaitWindowState& state) {
     state_ = state;
     setWindowTitle(state.caption.empty() ? QString("RFV520") : latin(state.caption));
-    message_->setText(latin(state.message));
-    message_->setAccessibleName(message_->text());
+    showMessage(latin(state.message));
     cancel_->setVisible(state.autoTune && state.cancelVisible);
     progress_->setVisible(state.progressVisible);
     progress_->setRange(state.minimum, state.maximum);
     progress_->setValue(state.position);
+}
+
+// A long file name widens the window, up to most of the screen; a line that
+// still does not fit loses its middle, and the whole text stays the label's
+// accessible name.
+void WaitWindowDialog::showMessage(const QString& text) {
+    const QMargins m = layout()->contentsMargins();
+    const QScreen* shownOn = screen();
+    const int most =
+        std::max(kWidth, shownOn ? shownOn->availableGeometry().width() * 9 / 10 : kWidth);
+    const int room = most - m.left() - m.right();
+    const QFontMetrics metrics = message_->fontMetrics();
+    QStringList lines = text.split('\n');
+    int widest = 0;
+    for (QString& line : lines) {
+        line = metrics.elidedText(line, Qt::ElideMiddle, room);
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    message_->setText(lines.join('\n'));
+    message_->setAccessibleName(text);
+    setFixedSize(std::clamp(widest + m.left() + m.right(), kWidth, most), kHeight);
 }
 
 void WaitWindowDialog::finish() {

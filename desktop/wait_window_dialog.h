@@ -36,6 +36,8 @@ protected:
     void reject() override;
 
 private:
+    void showMessage(const QString& text);
+
     WaitWindowState state_;
     QLabel* message_;
     QProgressBar* progress_;

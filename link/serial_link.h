@@ -60,6 +60,7 @@ public:
     // A baud-rate index that replaces the configured one for this run (--baud);
     // -1 goes back to the configured one.
     void setBaudOverride(int baudIndex) { baudOverride_ = baudIndex; }
+    int baudOverride() const { return baudOverride_; }  // -1: none
     int baudIndex() const { return baudOverride_ >= 0 ? baudOverride_ : options_.baudRate; }
     // The devices the user pointed the COM names at.
     void setPortMap(const PortMap& map) { portMap_ = map; }

@@ -17,6 +17,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 ControlState& FormModel::add(int id, ControlKind kind, std::string_view text,
                              std::string_view accessibleName) {
+    if (!controls_.count(id)) order_.push_back(id);
     ControlState& c = controls_[id];
     c.id = id;
     c.kind = kind;
@@ -40,11 +41,20 @@ void FormModel::notify(int id, ControlChange what) {
 }
 
 void FormModel::setText(int id, std::string_view text) {
-    if (auto* c = get(id); c && c->text != text) {
+    auto* c = get(id);
+    if (!c) return;
+    if (c->userEntry) {
+        if (refreshing_ > 0) return;
+        c->userEntry = false;
+    }
+    if (c->text != text) {
         const std::string old = std::exchange(c->text, std::string(text));
         notify(id, ControlChange::Text);
         renameAfter(id, &old);
     }
+}
+void FormModel::holdAsEntry(int id) {
+    if (auto* c = get(id)) c->userEntry = true;
 }
 std::string FormModel::text(int id) const {
     auto* c = find(id);
@@ -247,7 +257,7 @@ void FormModel::replace(const ControlState& state) {
     if (old.selected != state.selected) notify(state.id, ControlChange::Selection);
     if (old.checked != state.checked) notify(state.id, ControlChange::Checked);
     if (old.minimum != state.minimum || old.maximum != state.maximum ||
-        old.position != state.position)
+        old.position != state.position || old.page != state.page)
         notify(state.id, ControlChange::Range);
     if (old.hasTextColour != state.hasTextColour || old.textColour != state.textColour)
         notify(state.id, ControlChange::Colour);
@@ -266,6 +276,7 @@ void FormModel::userWrote(int id, ControlChange what) {
 void FormModel::userText(int id, std::string_view text) {
     if (auto* c = get(id)) {
         c->text = std::string(text);
+        c->userEntry = true;
         userWrote(id, ControlChange::Text);
     }
 }

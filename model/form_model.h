@@ -50,6 +50,8 @@ struct ControlState {
     int minimum = 0, maximum = 100, position = 0;  // scroll bar, up-down, progress
     int page = 0;  // scroll bar: the part of the range one view shows; 0 for none
     bool vertical = false;
+    // An edit's text is the user's entry, not yet taken up by the program.
+    bool userEntry = false;
     bool operator==(const ControlState&) const = default;
 };
 
@@ -76,13 +78,33 @@ public:
     bool has(int id) const { return controls_.count(id) != 0; }
     const ControlState* find(int id) const;
     const std::map<int, ControlState>& controls() const { return controls_; }
+    // The ids in the order they were added: the form's reading order.
+    const std::vector<int>& order() const { return order_; }
 
     void setListener(Listener l) { listener_ = std::move(l); }
     // Told of every user write (the user* calls below), after it is recorded.
     void setUserListener(Listener l) { userListener_ = std::move(l); }
 
     // Every accessor tolerates an unknown id (no effect, neutral result).
+    // A text replaces the user's entry, except in a refresh (below).
     void setText(int id, std::string_view text);
+
+    // While the live trace refreshes the form, the edits holding an entry of
+    // the user's keep it: typing is not overwritten under the user's hands,
+    // and Enter sends what was typed. Scopes nest.
+    class Refresh {
+    public:
+        explicit Refresh(FormModel& form) : form_(form) { ++form_.refreshing_; }
+        ~Refresh() { --form_.refreshing_; }
+        Refresh(const Refresh&) = delete;
+        Refresh& operator=(const Refresh&) = delete;
+
+    private:
+        FormModel& form_;
+    };
+    // The program's text of `id` becomes the user's entry (a value stepped
+    // with an up-down button, sent on Enter).
+    void holdAsEntry(int id);
     std::string text(int id) const;
     // A static text that shows something else than its caption says so. A
     // name set here holds against nameAfter's rule until it is set back to
@@ -148,7 +170,9 @@ private:
         std::string prefix, suffix;
     };
     std::map<int, ControlState> controls_;
+    std::vector<int> order_;
     std::multimap<int, NameRule> nameRules_;  // by caption
+    int refreshing_ = 0;
     Listener listener_;
     Listener userListener_;
 };

@@ -383,6 +383,88 @@ TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
     EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
 }
 
+// Each sweep rewrites the reference and the marker readouts; what the user
+// has typed, or stepped with the up-down button, stays until Enter sends it.
+// The line carries the same cycle either way.
+TEST(AcquisitionCycle, SweepsKeepTheReferenceEntryUntilEnterTakesItUp) {
+    Acq a;
+    a.run();
+    ASSERT_EQ(a.ctx.form.text(ReferenceEdit), "10");
+    auto step = [&] {
+        a.ctx.form.userPosition(ReferenceUpDown, a.ctx.form.position(ReferenceUpDown) - 1);
+        a.view.onScroll(ReferenceUpDown, ScrollAction::Position, 0);
+        a.view.onScroll(ReferenceUpDown, ScrollAction::End, 0);
+    };
+    auto sweepByTimer = [&] {
+        a.port.arrive("COMP\r\n");
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), kCycle);
+    };
+    auto sweepByInput = [&] {
+        a.port.arrive("COMP\r\n");
+        a.view.onPortInput();
+        EXPECT_EQ(a.port.takeWritten(), kCycle);
+    };
+    step();
+    sweepByTimer();
+    sweepByInput();
+    EXPECT_EQ(a.ctx.form.text(ReferenceEdit), "9");
+    step();  // steps on from the entry, not from the sweep's level
+    sweepByInput();
+    EXPECT_EQ(a.ctx.form.text(ReferenceEdit), "8");
+    EXPECT_EQ(a.ctx.form.position(ReferenceUpDown), 8);
+
+    a.view.onEditCommitted(ReferenceEdit);
+    EXPECT_EQ(a.port.takeWritten(), "\r\nREF8\r\nCAPT\r\n");
+    EXPECT_EQ(a.ctx.settings.referenceLevel, 8);
+    // Taken up, the edit follows the sweeps again.
+    a.ctx.settings.referenceLevel = -20;
+    sweepByTimer();
+    EXPECT_EQ(a.ctx.form.text(ReferenceEdit), "-20");
+
+    // Typing holds the same way, and a user action that writes the edit
+    // (another unit) takes it up.
+    a.ctx.form.userText(ReferenceEdit, "-3");
+    sweepByTimer();
+    EXPECT_EQ(a.ctx.form.text(ReferenceEdit), "-3");
+    a.ctx.form.userSelect(UnitList, UnitDbuv);
+    a.view.onListSelected(UnitList);
+    a.port.takeWritten();
+    const std::string shown = a.ctx.form.text(ReferenceEdit);
+    EXPECT_NE(shown, "-3");
+    a.ctx.settings.referenceLevel = -30;
+    sweepByTimer();
+    EXPECT_NE(a.ctx.form.text(ReferenceEdit), shown);
+}
+
+TEST(AcquisitionCycle, SweepsKeepAMarkerEntryUntilTheUserMovesTheMarker) {
+    Acq a;
+    a.run();
+    auto sweep = [&] {
+        a.port.arrive("COMP\r\n");
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), kCycle);
+    };
+    a.ctx.graph.setCursorX(1, 300);
+    sweep();
+    const std::string at300 = a.ctx.form.text(Marker1FrequencyEdit);
+    EXPECT_EQ(at300, "996.0000M");
+
+    a.ctx.form.userText(Marker1FrequencyEdit, "99");
+    a.ctx.graph.setCursorX(1, 700);  // as a peak search in the zone moves it
+    sweep();
+    sweep();
+    EXPECT_EQ(a.ctx.form.text(Marker1FrequencyEdit), "99");
+
+    // Dragging the marker takes the edit up: it reads the marker again, and
+    // keeps following it sweep after sweep.
+    a.ctx.graph.userDragCursor(1, 500, false);
+    EXPECT_EQ(a.ctx.form.text(Marker1FrequencyEdit), "1.0000G");
+    a.ctx.graph.setCursorX(1, 300);
+    sweep();
+    EXPECT_EQ(a.ctx.form.text(Marker1FrequencyEdit), at300);
+}
+
 TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
     Acq a;
     a.run();

@@ -116,6 +116,9 @@ TEST(SetupSheetRules, ComNamesPointAtDevicesByTheirLastingNames) {
     EXPECT_EQ(withRunDevice.runNote(),
               "This run uses /dev/pts/2 in place of every COM name (--device).");
     EXPECT_EQ(sheet.runNote(), "");
+    // So does --baud for the baud rate, whatever the list shows.
+    EXPECT_EQ(SetupSheet(v, {}, {}, 5).baudNote(), "this run uses 57600 (--baud)");
+    for (int none : {-1, 6}) EXPECT_EQ(SetupSheet(v, {}, {}, none).baudNote(), "") << none;
 
     sheet.apply();
     EXPECT_EQ(sheet.fields().ports.devices[0], "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");

@@ -314,7 +314,8 @@ TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
 }
 
 // Preset is for the instrument's settings and the display: the PC's own
-// options stay as they were, also in the file written at exit.
+// options and the instrument's version stay as they were, the options also in
+// the file written at exit.
 TEST(MenuTransfers, PresetKeepsThePcOptions) {
     ViewHarness h;
     h.port.attached = true;
@@ -348,6 +349,7 @@ TEST(MenuTransfers, PresetKeepsThePcOptions) {
     s.centerFrequency = 4.25e9;
     s.referenceLevel = -50;
     h.ctx.linkState.running = 1;
+    h.ctx.linkState.instrumentVersion = "1.05";
     h.ctx.form.setEnabled(CenterEdit, false);
     h.sender.sent.clear();
 
@@ -358,6 +360,9 @@ TEST(MenuTransfers, PresetKeepsThePcOptions) {
     EXPECT_EQ(h.ctx.userTables.antenna.frequency[0], 8000);
     EXPECT_EQ(h.ctx.userTables.probe.value[0], 150);
     EXPECT_EQ(h.ctx.linkState.running, 0);
+    // The instrument's firmware is the same after its preset: About still
+    // names its version, not the placeholder of a silent line.
+    EXPECT_EQ(h.ctx.linkState.instrumentVersion, "1.05");
 
     FormModel& f = h.ctx.form;
     EXPECT_TRUE(f.enabled(CenterEdit));

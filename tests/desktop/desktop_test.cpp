@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -254,10 +256,21 @@ TEST_F(Desktop, AccessibleNamesFollowTheCaptionsTheProgramSets) {
         EXPECT_EQ(frame->form()->widgetFor(id)->accessibleName(), name) << id;
     EXPECT_EQ(frame->form()->widgetFor(LeftEdgeLabel)->accessibleDescription(),
               "Left edge frequency");
-    // A list is heard by its caption through the label relation.
+    // A list is heard by its caption through the label relation (on Linux
+    // its own name is its value): every list has one.
     for (auto [caption, control] : {std::pair{SpanCaption, SpanList},
-                                    std::pair{Marker1LevelCaption, Marker1LevelEdit}})
+                                    std::pair{Marker1LevelCaption, Marker1LevelEdit},
+                                    std::pair{XZoomCaption, XZoomList}})
         EXPECT_EQ(widget<QLabel>(caption)->buddy(), frame->form()->widgetFor(control)) << caption;
+    const QList<QLabel*> labels = frame->form()->findChildren<QLabel*>();
+    for (const auto& [id, c] : form.controls()) {
+        if (c.kind != ControlKind::List) continue;
+        QWidget* list = frame->form()->widgetFor(id);
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [list](const QLabel* l) { return l->buddy() == list; }))
+            << id;
+    }
+    EXPECT_EQ(frame->form()->widgetFor(YZoomList)->accessibleName(), "Y zoom");
 }
 
 TEST_F(Desktop, RadioButtonsAreRadiosOfTheirOwnGroup) {
@@ -524,6 +537,32 @@ TEST_F(Desktop, EditsCommitOnEnterAndProgramTextIsSilent) {
     EXPECT_EQ(events.log.size(), 1u);
 }
 
+// Tab goes through the controls in the form's reading order (the top row of
+// the right column, its two sub-columns top to bottom, the markers, then the
+// band strip), not in their stacking order.
+TEST_F(Desktop, TabFollowsTheReadingOrderOfTheForm) {
+    std::vector<QWidget*> expected;
+    for (int id : form.order())
+        if (QWidget* w = frame->form()->widgetFor(id); w && (w->focusPolicy() & Qt::TabFocus))
+            expected.push_back(w);
+    ASSERT_GT(expected.size(), 30u);
+    const std::set<QWidget*> ours(expected.begin(), expected.end());
+    std::vector<QWidget*> chain;
+    QWidget* w = expected.front();
+    do {
+        if (ours.count(w)) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != expected.front() && chain.size() <= expected.size());
+    EXPECT_EQ(chain, expected);
+    auto after = [&](int id) {
+        auto it = std::find(chain.begin(), chain.end(), frame->form()->widgetFor(id));
+        return it == chain.end() || it + 1 == chain.end() ? nullptr : *(it + 1);
+    };
+    EXPECT_EQ(after(YZoomList), frame->form()->widgetFor(ActiveTraceList)) << "the top row";
+    EXPECT_EQ(after(CenterEdit), frame->form()->widgetFor(SpanList));
+    EXPECT_EQ(after(ZoneWidthEdit), frame->form()->widgetFor(BandCenterEdit));
+}
+
 TEST_F(Desktop, CheckBoxesAndRadioGroupsReportClicksAndKeepTheModelInStep) {
     LastSize last;
     placeLargeLayout(form, 978, 748, 0, last);
@@ -625,7 +664,13 @@ TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     EXPECT_FALSE(widget<QRadioButton>(Marker2Radio)->isVisibleTo(frame->form()));
     EXPECT_EQ(widget<QLineEdit>(CenterEdit)->geometry(), QRect(759, 84, 79, 19));
     EXPECT_TRUE(widget<QLineEdit>(CenterEdit)->isEnabled());
-    EXPECT_EQ(widget<QLineEdit>(BandCenterEdit)->palette().color(QPalette::Text), QColor(Qt::red));
+    // The colour holds while the edit is enabled; disabled, it reads as every
+    // disabled control does (yellow on grey could not be read).
+    const QPalette pal = widget<QLineEdit>(BandCenterEdit)->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        EXPECT_EQ(pal.color(group, QPalette::Text), QColor(Qt::red)) << group;
+    EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Text),
+              frame->form()->palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_TRUE(events.log.empty());
 }
 
@@ -638,6 +683,26 @@ TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
     placeLargeLayout(form, 1100, 748, 0, last);
     EXPECT_EQ(frame->form()->widgetFor(CenterEdit)->geometry(), QRect(881, 84, 79, 19));
     EXPECT_EQ(frame->form()->graphWidget()->geometry(), QRect(0, 0, 834, 658));
+}
+
+// A group box's top line runs through the middle of its title, as the
+// placements expect, so the first caption inside stands clear of it (drawn
+// below the title, the line cut through "Center(Hz)").
+TEST_F(Desktop, GroupBoxFramesRunThroughTheMiddleOfTheirTitles) {
+    LastSize last;
+    placeLargeLayout(form, 978, 748, 0, last);
+    for (int id : {FrequencyGroup, SettingsGroup, Marker1Group}) {
+        QWidget* box = frame->form()->widgetFor(id);
+        const QImage image = box->grab().toImage();
+        const QColor background = box->palette().color(QPalette::Window);
+        const int x = image.width() - 4;  // right of any title
+        int line = 0;
+        while (line < image.height() && image.pixelColor(x, line) == background) ++line;
+        EXPECT_NEAR(line, box->fontMetrics().height() / 2, 1) << id;
+    }
+    const QRect group = frame->form()->widgetFor(FrequencyGroup)->geometry();
+    const QRect caption = frame->form()->widgetFor(CenterCaption)->geometry();
+    EXPECT_GT(caption.top(), group.top() + frame->form()->fontMetrics().height() / 2);
 }
 
 // The unit captions are wide enough for the longest text each can show, in
@@ -862,6 +927,21 @@ TEST_F(WaitDialogs, ProgressFormFollowsItsOwnerUntilClosed) {
     EXPECT_EQ(d->progressBar()->maximum(), 10);
     EXPECT_EQ(d->progressBar()->value(), 4);
     EXPECT_EQ(d->messageLabel()->text(), "Saving 4\nPlease wait...");
+    EXPECT_EQ(d->width(), 300);
+
+    // A long file name widens the window so that it shows whole; one longer
+    // than the screen loses its middle on screen and is still heard whole.
+    const QString path = "/home/someone/measurements/2026/site-north-east/antenna-3/mem00.dat";
+    window.setMessage(path.toStdString());
+    EXPECT_EQ(d->messageLabel()->text(), path);
+    EXPECT_GE(d->width(), d->messageLabel()->fontMetrics().horizontalAdvance(path));
+    const QString huge = "/home/" + QString(2000, 'x') + "/mem00.dat";
+    window.setMessage(huge.toStdString());
+    EXPECT_TRUE(d->messageLabel()->text().startsWith("/home/x"));
+    EXPECT_TRUE(d->messageLabel()->text().endsWith("/mem00.dat"));
+    EXPECT_LT(d->messageLabel()->text().size(), huge.size());
+    EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+    EXPECT_EQ(d->messageLabel()->accessibleName(), huge);
 
     dialogs.closeModeless(window);
     EXPECT_EQ(shownWaitDialog([](auto*) { return true; }), nullptr);

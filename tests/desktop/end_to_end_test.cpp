@@ -47,6 +47,11 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
     EXPECT_EQ(program.window().form().text(CenterEdit), "1.0000G");
     ASSERT_TRUE(program.onCore([](ViewContext& c) { return c.link.isOpen(); }));
+    // The axis on screen reads the frequencies the core gives it.
+    const auto labels = program.onCore([](ViewContext& c) { return c.graph.xLabels(); });
+    ASSERT_TRUE(labels.set);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.window().graph().xLabels() == labels; }, 2000));
+    EXPECT_EQ(xTickLabel(program.window().graph().xLabels(), 0, 100), "990M");
 
     QWidget* holdRun = program.frame().form()->widgetFor(HoldRunCheck);
     ASSERT_NE(holdRun, nullptr);

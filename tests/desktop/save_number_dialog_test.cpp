@@ -71,6 +71,19 @@ TEST(SaveNumberDialogWindow, LoadHidesTheEndAndRefusesOneHundred) {
     EXPECT_EQ(rules.startNumber(), 42);
 }
 
+// Every mode keeps the dialog's width (187 dialog units): the load, with one
+// number only, has room for its caption.
+TEST(SaveNumberDialogWindow, EveryModeIsAsWideAsTheDialog) {
+    test::testApp();
+    Csavenumber load(NumberDialogMode::Load, 3, 5), save(NumberDialogMode::Save, 3, 5);
+    SaveNumberDialog loading(load), saving(save);
+    loading.adjustSize();
+    saving.adjustSize();
+    const int width = loading.fontMetrics().averageCharWidth() * 187 / 4;
+    EXPECT_GE(loading.width(), width);
+    EXPECT_GE(saving.width(), width);
+}
+
 TEST(SaveNumberDialogWindow, TheButtonsStopAtNinetyNineWhileOneHundredMayBeTyped) {
     test::testApp();
     Csavenumber rules(NumberDialogMode::Save, 98, 99);

@@ -113,6 +113,14 @@ TEST(SetupDialog, ShowsThePagesAndHandsChoicesToTheRules) {
     EXPECT_EQ(roleOf(dialog.list(C::ModelList)), QAccessible::ComboBox);
     EXPECT_EQ(roleOf(dialog.slider(C::IntervalSlider)), QAccessible::Slider);
     EXPECT_EQ(roleOf(dialog.applyButton()), QAccessible::PushButton);
+
+    // --baud stands beside the list it overrides for the run.
+    EXPECT_EQ(dialog.findChild<QLabel*>("baudNote"), nullptr);
+    SetupSheet fast(v, {}, {}, 5);
+    SetupDialog withBaud(fast);
+    const QLabel* note = withBaud.findChild<QLabel*>("baudNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "this run uses 57600 (--baud)");
 }
 
 TEST(ColourEditorDialog, SwatchesChooserCancelAndOk) {

@@ -65,6 +65,16 @@ TEST(FormModel, ReplaceNotifiesWhatDiffersOnly) {
     form.replace(unknown);
     EXPECT_TRUE(changes.empty());
     EXPECT_FALSE(form.has(99));
+
+    // A scroll bar's page alone is a change of its range: the copy's thumb
+    // and far end follow it.
+    form.add(8, ControlKind::ScrollBar);
+    form.setRange(8, 0, 999);
+    ControlState paged = *form.find(8);
+    paged.page = 500;
+    changes.clear();
+    form.replace(paged);
+    EXPECT_EQ(changes, (Changes{{8, ControlChange::Range}}));
 }
 
 TEST(FormModel, UserWritesReachOnlyTheUserListener) {
@@ -81,6 +91,48 @@ TEST(FormModel, UserWritesReachOnlyTheUserListener) {
     EXPECT_TRUE(program.empty());
     EXPECT_EQ(user, (Changes{{1, ControlChange::Text}, {2, ControlChange::Range}}));
     EXPECT_EQ(form.position(2), 10);
+}
+
+// Each sweep rewrites the readouts: an edit the user is typing in keeps the
+// entry through every refresh, until the program itself takes the edit up.
+TEST(FormModel, AnEntryOfTheUsersHoldsThroughRefreshesUntilTheProgramWritesIt) {
+    FormModel form;
+    form.add(1, ControlKind::Edit, "10");
+    form.add(2, ControlKind::ReadOnlyEdit, "-20.0");
+    Changes changes;
+    form.setListener([&](int id, ControlChange what) { changes.push_back({id, what}); });
+    form.userText(1, "9");
+    {
+        const FormModel::Refresh sweep(form);
+        {
+            const FormModel::Refresh nested(form);
+            form.setText(1, "10");
+        }
+        form.setText(1, "11");
+        form.setText(2, "-21.0");
+    }
+    EXPECT_EQ(form.text(1), "9");
+    EXPECT_EQ(form.text(2), "-21.0") << "a readout without an entry follows";
+    EXPECT_EQ(changes, (Changes{{2, ControlChange::Text}}));
+
+    // Outside a refresh the program's text wins, even the same text, and
+    // from then on the refreshes write the edit again.
+    form.setText(1, "9");
+    {
+        const FormModel::Refresh sweep(form);
+        form.setText(1, "12");
+    }
+    EXPECT_EQ(form.text(1), "12");
+
+    // A stepped value is held as typing is.
+    form.setText(1, "13");
+    form.holdAsEntry(1);
+    {
+        const FormModel::Refresh sweep(form);
+        form.setText(1, "14");
+    }
+    EXPECT_EQ(form.text(1), "13");
+    form.holdAsEntry(99);  // no such control
 }
 
 }  // namespace
