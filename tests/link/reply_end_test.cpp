@@ -88,7 +88,7 @@ protected:
 }  // namespace
 
 TEST_F(ReplyOnPacedLine, ALineEndsWithItsCrLfAndAnythingElseByTheOldRules) {
-    const std::string chunkLine = std::string(254, 'A') + "\r\n";
+    const std::string chunkLine = std::string(254, 'A').append("\r\n");
     struct Case {
         const char* name;
         Pieces reply;
@@ -101,7 +101,7 @@ TEST_F(ReplyOnPacedLine, ALineEndsWithItsCrLfAndAnythingElseByTheOldRules) {
         {"OK in pieces", {{3, "OK\r"}, {2, "\n"}}, 5, 5 + kInterval, "OK"},
         // The 256th byte fills the chunk: the old rules ask once more and wait it out.
         {"an exact chunk", {{3, chunkLine}}, 3, 3 + kChunkTimeout, std::string(254, 'A')},
-        {"a line over two chunks", atLinePace(std::string(300, 'B') + "\r\n"), 3 + 4 * 11,
+        {"a line over two chunks", atLinePace(std::string(300, 'B').append("\r\n")), 3 + 4 * 11,
          3 + 4 * 11 + kInterval, std::string(300, 'B')},
         {"no CR LF", {{3, "NOEND"}}, 3 + kInterval, 3 + kInterval, "NOEND"},
         {"CR alone", {{3, "OK\r"}}, 3 + kInterval, 3 + kInterval, "OK\r"},

@@ -96,7 +96,7 @@ TEST_F(LinkOverPty, ReplyEndsWithTheFirstShortChunk) {
 TEST_F(LinkOverPty, ALineEndsWithItsCrLfWithoutWaitingOutTheInterval) {
     options.timeout = 1000;  // normal mode at 9600: 600 ms interval
     ASSERT_NO_FATAL_FAILURE(open(TimeoutMode::Normal));
-    const std::string exact = std::string(62, 'A') + "\r\n";
+    const std::string exact = std::string(62, 'A').append("\r\n");
     pty.answerLines([exact](const std::string& line) -> std::string {
         if (line == "SPAN 20M") return "OK\r\n";
         if (line == "EXACT?") return exact;
