@@ -8,19 +8,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "model/file_replace.h"
+
 namespace rfv {
 
 namespace {
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // A file named by a symbolic link is replaced where the link points, so the
 // link stays.
@@ -30,22 +22,6 @@ std::string resolvedTarget(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) return path;
     return resolved;
-}
-
-// A new, empty file beside the target that nobody else has opened.
-int createBeside(const std::string& target, std::string& name) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + "." + std::to_string(::getpid()) + "-" +
-               std::to_string(attempt) + ".part";
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -72,21 +48,11 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t ma
 bool replaceFile(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
     // A file the user may not write stays as it is, as a write into it would.
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
-
-    std::string temporary;
-    const int fd = createBeside(target, temporary);
-    if (fd < 0) return false;
-    if (exists) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (::stat(target.c_str(), &old) == 0 &&
+        (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
-    }
-    return true;
+    return replaceFileContents(target, bytes);
 }
 
 }  // namespace rfv
