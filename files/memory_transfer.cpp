@@ -7,8 +7,6 @@ namespace rfv {
 
 namespace {
 
-constexpr int kCapacity = kReplyBufferSize - 1;  // one byte for the closing NUL
-
 // The reply buffer as the receive loops fill it: L bytes held, always
 // followed by a NUL, so no older reply shows through a read that brought
 // nothing.
@@ -18,12 +16,12 @@ public:
 
     // Reads at most one block, never more than the room left.
     int read() {
-        const int want = std::min(kMemoryBlock, kCapacity - length_);
+        const int want = std::min(kMemoryBlock, kReplyCapacity - length_);
         const int got = want > 0 ? link_.readRaw(link_.replyData() + length_, want) : 0;
         length_ += got;
         received_ += got;
         link_.replyData()[length_] = 0;
-        if (length_ >= kCapacity) full_ = true;
+        if (length_ >= kReplyCapacity) full_ = true;
         return got;
     }
     void forget() {
@@ -39,7 +37,7 @@ public:
     bool full() const { return full_; }
     bool nothing() const { return received_ == 0; }
     // A stream that never stops is cut off once a buffer's worth has come.
-    bool endless() const { return received_ >= kCapacity; }
+    bool endless() const { return received_ >= kReplyCapacity; }
 
     MemoryReply finish() {
         std::uint8_t* b = link_.replyData();
