@@ -66,41 +66,31 @@ void WindowEnd::userWrote(int id, ControlChange what) {
     toCore([w = std::move(w)](CoreEnd& core) { core.enqueue([&core, w] { core.record(w); }); });
 }
 
+// A handler of the view, run on the core in the order the events came.
+void WindowEnd::toView(std::function<void(CRFV520View&)> f) {
+    toCore([f = std::move(f)](CoreEnd& c) { c.enqueue([&c, f] { c.handle(f); }); });
+}
+
 void WindowEnd::onEditCommitted(int id) {
-    toCore([id](CoreEnd& c) {
-        c.enqueue([&c, id] { c.handle([id](CRFV520View& v) { v.onEditCommitted(id); }); });
-    });
+    toView([id](CRFV520View& v) { v.onEditCommitted(id); });
 }
 void WindowEnd::onListSelected(int id) {
-    toCore([id](CoreEnd& c) {
-        c.enqueue([&c, id] { c.handle([id](CRFV520View& v) { v.onListSelected(id); }); });
-    });
+    toView([id](CRFV520View& v) { v.onListSelected(id); });
 }
 void WindowEnd::onClicked(int id) {
-    toCore([id](CoreEnd& c) {
-        c.enqueue([&c, id] { c.handle([id](CRFV520View& v) { v.onClicked(id); }); });
-    });
+    toView([id](CRFV520View& v) { v.onClicked(id); });
 }
 void WindowEnd::onScroll(int id, ScrollAction action, int position) {
-    toCore([id, action, position](CoreEnd& c) {
-        c.enqueue([&c, id, action, position] {
-            c.handle([id, action, position](CRFV520View& v) { v.onScroll(id, action, position); });
-        });
-    });
+    toView([id, action, position](CRFV520View& v) { v.onScroll(id, action, position); });
 }
 void WindowEnd::onSize(int width, int height) {
     // Laid out here at once, so the window follows its frame while the core
     // is busy; the core places the same and its placements win.
     placeLargeLayout(form_, width, height, 0, laidOut_);
-    toCore([width, height](CoreEnd& c) {
-        c.enqueue(
-            [&c, width, height] { c.handle([=](CRFV520View& v) { v.onSize(width, height); }); });
-    });
+    toView([width, height](CRFV520View& v) { v.onSize(width, height); });
 }
 void WindowEnd::onMenu(int id) {
-    toCore([id](CoreEnd& c) {
-        c.enqueue([&c, id] { c.handle([id](CRFV520View& v) { v.onMenu(id); }); });
-    });
+    toView([id](CRFV520View& v) { v.onMenu(id); });
 }
 
 void WindowEnd::close() {

@@ -104,6 +104,7 @@ public:
 private:
     void userWrote(int id, ControlChange what);
     void toCore(std::function<void(CoreEnd&)> f);
+    void toView(std::function<void(CRFV520View&)> f);
 
     Mailbox& coreBox_;
     CoreEnd& core_;
