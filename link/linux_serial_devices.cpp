@@ -83,11 +83,13 @@ std::vector<SerialDeviceInfo> LinuxSerialDevices::list() {
     for (const auto& entry : fs::directory_iterator(fs::path(dev_) / "serial" / "by-id", ec))
         byId.push_back(entry.path().string());
     std::sort(byId.begin(), byId.end());
+    std::vector<std::string> real;
+    for (const SerialDeviceInfo& info : found) real.push_back(canonical(info.path));
     for (const std::string& link : byId) {
         const std::string target = canonical(link);
         if (target.empty()) continue;
-        for (SerialDeviceInfo& info : found)
-            if (canonical(info.path) == target) info.byIdNames.push_back(link);
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (real[i] == target) found[i].byIdNames.push_back(link);
     }
     return found;
 }
