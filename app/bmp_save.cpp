@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/file_filter_list.h"
-#include "model/file_replace.h"
+#include "files/file_io.h"
 
 namespace rfv {
 
@@ -15,7 +15,10 @@ void saveBmpPicture(Dialogs& dialogs, const std::function<std::optional<Image24>
     const std::optional<Image24> picture = render();
     const std::optional<std::vector<std::uint8_t>> file =
         picture ? encodeBmp24(*picture) : std::nullopt;
-    if (!file || !replaceFileContents(*path, *file))
+    // A picture is a file the user named, replaced as the data files are.
+    if (!file ||
+        !replaceFile(*path, std::string_view(reinterpret_cast<const char*>(file->data()),
+                                             file->size())))
         dialogs.messageBox(kSaveFailedText, "Write error", MessageIcon::Warning);
 }
 

@@ -182,6 +182,14 @@ TEST(ScreenCapture, SavesAndCopiesTheClientArea) {
     o.view.onMenu(CaptureSave);
     EXPECT_EQ(fs::file_size(path), 2038454u);
     EXPECT_TRUE(readFile(path) == bmpOf(picture(970, 700)));
+    // Saved through a link, the picture lands where it points and the link stays.
+    fs::create_symlink(path, o.file("linked.bmp"));
+    o.window.clientPicture = picture(970, 700, 5);
+    o.dialogs.saveAnswers = {o.file("linked.bmp")};
+    o.view.onMenu(CaptureSave);
+    EXPECT_TRUE(fs::is_symlink(o.file("linked.bmp")));
+    EXPECT_TRUE(readFile(path) == bmpOf(picture(970, 700, 5)));
+    o.window.clientPicture = picture(970, 700);
 
     o.view.onMenu(CaptureClipboard);
     ASSERT_EQ(o.window.clipboard.size(), 1u);
