@@ -34,7 +34,7 @@ void GraphControl::setPlotEnabled(int n, bool on) {
     notify(Change::Plot, n);
 }
 void GraphControl::setPlotColour(int n, Colour c) {
-    if (!validPlot(n)) return;
+    if (!validPlot(n) || (plots_[n].hasColour && plots_[n].colour == c)) return;
     plots_[n].hasColour = true;
     plots_[n].colour = c;
     notify(Change::Plot, n);
@@ -44,30 +44,30 @@ const GraphControl::Plot& GraphControl::plot(int n) const {
 }
 
 void GraphControl::setRange(int a, double minimum, double maximum) {
-    if (!validAxis(a)) return;
+    if (!validAxis(a) || (axes_[a].minimum == minimum && axes_[a].maximum == maximum)) return;
     axes_[a].minimum = minimum;
     axes_[a].maximum = maximum;
     notify(Change::Axis, a);
 }
 void GraphControl::setMajorInterval(int a, double interval) {
-    if (!validAxis(a)) return;
+    if (!validAxis(a) || axes_[a].majorInterval == interval) return;
     axes_[a].majorInterval = interval;
     notify(Change::Axis, a);
 }
 void GraphControl::setMaximum(int a, double v) {
-    if (!validAxis(a)) return;
+    if (!validAxis(a) || axes_[a].maximum == v) return;
     axes_[a].maximum = v;
     notify(Change::Axis, a);
 }
 void GraphControl::setMinimum(int a, double v) {
-    if (!validAxis(a)) return;
+    if (!validAxis(a) || axes_[a].minimum == v) return;
     axes_[a].minimum = v;
     notify(Change::Axis, a);
 }
 double GraphControl::maximum(int a) const { return validAxis(a) ? axes_[a].maximum : 0; }
 double GraphControl::minimum(int a) const { return validAxis(a) ? axes_[a].minimum : 0; }
 void GraphControl::setGridColour(int a, Colour c) {
-    if (!validAxis(a)) return;
+    if (!validAxis(a) || axes_[a].gridColour == c) return;
     axes_[a].gridColour = c;
     notify(Change::Axis, a);
 }
@@ -82,7 +82,7 @@ void GraphControl::setXLabels(const XLabels& labels) {
 }
 
 void GraphControl::setCursorX(int n, double x) {
-    if (!validCursor(n)) return;
+    if (!validCursor(n) || cursors_[n].x == x) return;
     cursors_[n].x = x;
     notify(Change::Cursor, n);
 }
@@ -99,7 +99,7 @@ void GraphControl::setCursorEnabled(int n, bool on) {
     notify(Change::Cursor, n);
 }
 void GraphControl::setCursorColour(int n, Colour c) {
-    if (!validCursor(n)) return;
+    if (!validCursor(n) || cursors_[n].colour == c) return;
     cursors_[n].colour = c;
     notify(Change::Cursor, n);
 }
@@ -108,6 +108,7 @@ const GraphControl::Cursor& GraphControl::cursor(int n) const {
 }
 
 void GraphControl::setBackgroundColour(Colour c) {
+    if (background_ == c) return;
     background_ = c;
     notify(Change::Background, 0);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace rfv;
 
@@ -66,6 +68,37 @@ TEST(TracePlotting, AsksForTheReferenceOncePerTrace) {
         EXPECT_DOUBLE_EQ(p.y(1).front(), 13);  // reference 10 dBm converted
         EXPECT_DOUBLE_EQ(p.y(1).back(), 13 - 80);
     }
+}
+
+// Every sweep plots the live trace again; what the window shows crosses to it
+// only when it changed, so a sweep with the same axes moves the curve alone.
+TEST(TracePlotting, ASweepWithTheSameAxesTellsOfTheCurveOnly) {
+    Plotting p;
+    p.traces.traceKind[1] = 1;
+    p.plotter.plotTrace(0);
+    std::vector<std::pair<GraphControl::Change, int>> told;
+    p.graph.setListener([&told](GraphControl::Change what, int i) { told.push_back({what, i}); });
+    p.plotter.plotTrace(0);
+    EXPECT_EQ(told, (std::vector<std::pair<GraphControl::Change, int>>{
+                        {GraphControl::Change::Plot, 1}}));
+
+    told.clear();
+    p.graph.setCursorX(3, 40);
+    p.graph.setCursorX(3, 40);
+    p.graph.setCursorColour(3, 0x00FF00);
+    p.graph.setCursorColour(3, 0x00FF00);
+    p.graph.setPlotColour(2, 0xFF0000);
+    p.graph.setPlotColour(2, 0xFF0000);
+    p.graph.setGridColour(GraphControl::AxisY, 0x123456);
+    p.graph.setGridColour(GraphControl::AxisY, 0x123456);
+    p.graph.setBackgroundColour(0xFFFFFF);
+    p.graph.setBackgroundColour(0xFFFFFF);
+    EXPECT_EQ(told, (std::vector<std::pair<GraphControl::Change, int>>{
+                        {GraphControl::Change::Cursor, 3},
+                        {GraphControl::Change::Cursor, 3},
+                        {GraphControl::Change::Plot, 2},
+                        {GraphControl::Change::Axis, GraphControl::AxisY},
+                        {GraphControl::Change::Background, 0}}));
 }
 
 TEST(TracePlotting, AxesByScaleAndZoom) {
