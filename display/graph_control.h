@@ -58,6 +58,8 @@ public:
     // starts on "Marker 1 and 2"; the other cursors start hidden.
     GraphControl() { cursors_[1].visible = cursors_[2].visible = true; }
 
+    // Told of each change; a setter that leaves everything as it was (the same
+    // range every sweep) tells nothing. New plot data is always a change.
     void setListener(Listener l) { listener_ = std::move(l); }
     void setCursorChangedHandler(CursorChanged h) { cursorChanged_ = std::move(h); }
 
