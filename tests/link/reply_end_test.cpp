@@ -22,6 +22,15 @@ using rfv::test::Pieces;
 
 namespace {
 
+// n copies of c and the line's CR LF (built by append: GCC 12 at -O2 takes
+// string + literal for an overflow, -Warray-bounds)
+std::string crlfLine(std::size_t n, char c) {
+    std::string s(n, c);
+    s += "\r\n";
+    return s;
+}
+
+
 // At 57600 baud, short mode, T = 100: 256-byte chunks; interval 20 ms; a
 // request of 256 bytes times out after 256 x 6 + 201 ms.
 constexpr int kInterval = 20;
@@ -88,7 +97,7 @@ protected:
 }  // namespace
 
 TEST_F(ReplyOnPacedLine, ALineEndsWithItsCrLfAndAnythingElseByTheOldRules) {
-    const std::string chunkLine = std::string(254, 'A') + "\r\n";
+    const std::string chunkLine = crlfLine(254, 'A');
     struct Case {
         const char* name;
         Pieces reply;
@@ -101,7 +110,7 @@ TEST_F(ReplyOnPacedLine, ALineEndsWithItsCrLfAndAnythingElseByTheOldRules) {
         {"OK in pieces", {{3, "OK\r"}, {2, "\n"}}, 5, 5 + kInterval, "OK"},
         // The 256th byte fills the chunk: the old rules ask once more and wait it out.
         {"an exact chunk", {{3, chunkLine}}, 3, 3 + kChunkTimeout, std::string(254, 'A')},
-        {"a line over two chunks", atLinePace(std::string(300, 'B') + "\r\n"), 3 + 4 * 11,
+        {"a line over two chunks", atLinePace(crlfLine(300, 'B')), 3 + 4 * 11,
          3 + 4 * 11 + kInterval, std::string(300, 'B')},
         {"no CR LF", {{3, "NOEND"}}, 3 + kInterval, 3 + kInterval, "NOEND"},
         {"CR alone", {{3, "OK\r"}}, 3 + kInterval, 3 + kInterval, "OK\r"},

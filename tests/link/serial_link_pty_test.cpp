@@ -24,6 +24,15 @@ using Ms = std::chrono::milliseconds;
 
 namespace {
 
+// n copies of c and the line's CR LF (built by append: GCC 12 at -O2 takes
+// string + literal for an overflow, -Warray-bounds)
+std::string crlfLine(std::size_t n, char c) {
+    std::string s(n, c);
+    s += "\r\n";
+    return s;
+}
+
+
 template <class F>
 Ms timed(F&& f) {
     const auto start = std::chrono::steady_clock::now();
@@ -96,7 +105,7 @@ TEST_F(LinkOverPty, ReplyEndsWithTheFirstShortChunk) {
 TEST_F(LinkOverPty, ALineEndsWithItsCrLfWithoutWaitingOutTheInterval) {
     options.timeout = 1000;  // normal mode at 9600: 600 ms interval
     ASSERT_NO_FATAL_FAILURE(open(TimeoutMode::Normal));
-    const std::string exact = std::string(62, 'A') + "\r\n";
+    const std::string exact = crlfLine(62, 'A');
     pty.answerLines([exact](const std::string& line) -> std::string {
         if (line == "SPAN 20M") return "OK\r\n";
         if (line == "EXACT?") return exact;
