@@ -46,7 +46,9 @@ QString qtFilter(const FileFilter& filter) {
     QString patterns = QString::fromStdString(filter.patterns);
     patterns.replace(';', ' ');
     const QString description = QString::fromStdString(filter.description);
-    if (description.contains('(')) return description;
+    // A description that is its own pattern ("*.dat") is shown as it is, not
+    // as "*.dat (*.dat)": Qt reads a filter without brackets as its patterns.
+    if (description.contains('(') || description == patterns.simplified()) return description;
     return QString("%1 (%2)").arg(description, patterns.simplified());
 }
 
