@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -41,6 +43,23 @@ std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest&
     return dialog.selectedFiles().front().toLocal8Bit().toStdString();
 }
 }  // namespace
+
+int captionWidth(const QWidget& window) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The icon and three buttons, a little wider than a line is high each,
+    // and the frame's margins.
+    return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
+}
+
+void keepCaptionRoom(QWidget& dialog) {
+    QLayout* layout = dialog.layout();
+    if (!layout) return;
+    const QMargins m = layout->contentsMargins();
+    layout->addItem(new QSpacerItem(captionWidth(dialog) - m.left() - m.right(), 0,
+                                    QSizePolicy::Fixed, QSizePolicy::Minimum));
+}
 
 QString qtFilter(const FileFilter& filter) {
     QString patterns = QString::fromStdString(filter.patterns);
