@@ -37,6 +37,7 @@ MarkerConversionDialog::MarkerConversionDialog(MarkerConversion& rules, QWidget*
     layout->addWidget(logarithmic_);
     layout->addWidget(linear_);
     layout->addWidget(buttons);
+    keepCaptionRoom(*this);
 }
 
 void MarkerConversionDialog::accept() {

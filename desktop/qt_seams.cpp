@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -42,11 +44,30 @@ std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest&
 }
 }  // namespace
 
+int captionWidth(const QWidget& window) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The icon and three buttons, a little wider than a line is high each,
+    // and the frame's margins.
+    return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
+}
+
+void keepCaptionRoom(QWidget& dialog) {
+    QLayout* layout = dialog.layout();
+    if (!layout) return;
+    const QMargins m = layout->contentsMargins();
+    layout->addItem(new QSpacerItem(captionWidth(dialog) - m.left() - m.right(), 0,
+                                    QSizePolicy::Fixed, QSizePolicy::Minimum));
+}
+
 QString qtFilter(const FileFilter& filter) {
     QString patterns = QString::fromStdString(filter.patterns);
     patterns.replace(';', ' ');
     const QString description = QString::fromStdString(filter.description);
-    if (description.contains('(')) return description;
+    // A description that is its own pattern ("*.dat") is shown as it is, not
+    // as "*.dat (*.dat)": Qt reads a filter without brackets as its patterns.
+    if (description.contains('(') || description == patterns.simplified()) return description;
     return QString("%1 (%2)").arg(description, patterns.simplified());
 }
 

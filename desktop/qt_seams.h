@@ -59,6 +59,14 @@ private:
 void showMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                     MessageIcon icon);
 
+// The width a window needs for the window manager to show its whole caption:
+// the caption in a bold title font, beside the title bar's icon and buttons.
+int captionWidth(const QWidget& window);
+
+// A dialog never narrower than its caption, which a short one would have cut:
+// a fixed spacer in its layout (call it once the caption and layout are set).
+void keepCaptionRoom(QWidget& dialog);
+
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);
 

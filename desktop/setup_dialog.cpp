@@ -6,11 +6,14 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "desktop/qt_seams.h"
 
@@ -33,6 +36,20 @@ QLabel* caption(const QString& label, QWidget* buddy) {
 
 }  // namespace
 
+QInputDialog* newDeviceDialog(int comPort, const QString& current, QWidget* parent) {
+    auto* ask = new QInputDialog(parent);
+    ask->setWindowTitle(QString("Device for COM%1").arg(comPort + 1));
+    ask->setLabelText("Device path:");
+    ask->setTextValue(current);
+    // A by-id name of a USB adapter runs to some sixty-five characters; the dialog
+    // is then wider than its caption needs too.
+    if (auto* field = ask->findChild<QLineEdit*>()) {
+        const int path = field->fontMetrics().averageCharWidth() * 72;
+        field->setMinimumWidth(std::max(path, captionWidth(*ask)));
+    }
+    return ask;
+}
+
 SetupDialog::SetupDialog(SetupSheet& rules, QWidget* parent) : QDialog(parent), rules_(rules) {
     setWindowTitle("Setup dialog");
     pages_ = new QTabWidget(this);
@@ -51,12 +68,9 @@ SetupDialog::SetupDialog(SetupSheet& rules, QWidget* parent) : QDialog(parent), 
     });
 
     askDevice = [this](int comPort, const QString& current) -> std::optional<QString> {
-        bool ok = false;
-        const QString path =
-            QInputDialog::getText(this, QString("Device for COM%1").arg(comPort + 1),
-                                  "Device path:", QLineEdit::Normal, current, &ok);
-        if (!ok) return std::nullopt;
-        return path;
+        std::unique_ptr<QInputDialog> ask(newDeviceDialog(comPort, current, this));
+        if (ask->exec() != QDialog::Accepted) return std::nullopt;
+        return ask->textValue();
     };
 
     auto* layout = new QVBoxLayout(this);

@@ -11,12 +11,17 @@
 
 class QComboBox;
 class QGridLayout;
+class QInputDialog;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QTabWidget;
 
 namespace rfv {
+
+// The question behind "Other device...": wide enough for its caption and for
+// a /dev/serial/by-id path shown whole.
+QInputDialog* newDeviceDialog(int comPort, const QString& current, QWidget* parent = nullptr);
 
 class SetupDialog final : public QDialog {
     Q_OBJECT

@@ -862,6 +862,9 @@ TEST(QtSeams, FileFiltersInQtForm) {
     EXPECT_EQ(qtFilter({"Data file", "*.dat"}), "Data file (*.dat)");
     EXPECT_EQ(qtFilter({"User data", "*.txt;*.csv"}), "User data (*.txt *.csv)");
     EXPECT_EQ(qtFilter({"Bitmap (*.bmp)", "*.bmp"}), "Bitmap (*.bmp)");
+    // The program's own lists name a filter by its pattern: shown once.
+    EXPECT_EQ(qtFilter({"*.dat", "*.dat"}), "*.dat");
+    EXPECT_EQ(qtFilter({"*.bmp", "*.bmp"}), "*.bmp");
 }
 
 TEST(QtSeams, TimersRunByNumberUntilStopped) {

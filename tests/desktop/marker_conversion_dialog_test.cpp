@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -52,6 +53,21 @@ TEST(MarkerConversionDialog, CancelLeavesTheRulesAsTheyWere) {
     press(dialog, QDialogButtonBox::Cancel);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(rules.linearChecked());
+}
+
+// Two short radios would make the window narrower than its caption, which the
+// window manager then cuts ("Marke...ersion").
+TEST(MarkerConversionDialog, IsWideEnoughForItsCaption) {
+    app();
+    MarkerConversion rules(0, 0, 0);
+    MarkerConversionDialog dialog(rules);
+    dialog.adjustSize();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    // The caption, and the title bar's icon and three buttons (a line and a
+    // half wide each) with the frame's margins.
+    EXPECT_GE(dialog.width(), title.horizontalAdvance("Marker Conversion") + 6 * title.height());
 }
 
 }  // namespace

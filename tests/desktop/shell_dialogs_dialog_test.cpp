@@ -5,11 +5,15 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <memory>
 
 #include "desktop/colour_editor_dialog.h"
 #include "desktop/graph_widget.h"
@@ -121,6 +125,25 @@ TEST(SetupDialog, ShowsThePagesAndHandsChoicesToTheRules) {
     const QLabel* note = withBaud.findChild<QLabel*>("baudNote");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), "this run uses 57600 (--baud)");
+}
+
+// The default question was Qt's narrowest: its title bar cut "Device for
+// COM2" and its field hid most of a by-id path.
+TEST(SetupDialogWindow, TheDeviceQuestionShowsItsCaptionAndAWholePath) {
+    test::testApp();
+    const QString byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    std::unique_ptr<QInputDialog> ask(newDeviceDialog(1, byId));
+    ask->show();
+    EXPECT_EQ(ask->windowTitle(), "Device for COM2");
+    EXPECT_EQ(ask->labelText(), "Device path:");
+    QFont bold = ask->font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    EXPECT_GE(ask->width(), title.horizontalAdvance(ask->windowTitle()) + 6 * title.height());
+    const QLineEdit* field = ask->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), byId);
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(byId));
 }
 
 TEST(ColourEditorDialog, SwatchesChooserCancelAndOk) {
