@@ -21,7 +21,6 @@ namespace rfv {
 
 namespace {
 
-constexpr int kPrefixGiga = 3;
 constexpr int kPeakZone = 1;
 constexpr int kSpanZero = 0;
 constexpr int kLastCommonSpan = 13;  // 2G

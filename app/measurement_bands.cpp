@@ -18,8 +18,6 @@ namespace rfv {
 
 namespace {
 
-constexpr int kPrefixNone = 0;
-constexpr int kPrefixGiga = 3;
 constexpr double kWidthLimitHz = 3.3e9;
 constexpr Colour kBlack = 0x000000;
 constexpr int kAcpPeak = 2;

@@ -17,7 +17,6 @@ namespace rfv {
 
 namespace {
 
-constexpr int kPrefixGiga = 3;
 constexpr int kPeakZone = 1;
 
 bool fromMemory(int command) {

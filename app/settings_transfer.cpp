@@ -17,8 +17,6 @@ namespace rfv {
 
 namespace {
 
-constexpr int kPrefixNone = 0;
-constexpr int kPrefixGiga = 3;
 constexpr int kPortSettleMs = 200;
 constexpr int kQueryPauseMs = 20;
 

@@ -8,6 +8,9 @@
 namespace rfv {
 
 inline constexpr int kAutoPrefix = 10;
+// Fixed prefixes: no letter, and G.
+inline constexpr int kPrefixNone = 0;
+inline constexpr int kPrefixGiga = 3;
 
 struct FormattedNumber {
     std::string text;
