@@ -1,11 +1,11 @@
 #include "app/settings_transfer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "model/control_ids.h"
 #include "app/menu_ids.h"
+#include "measure/entry_edit.h"
 #include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
@@ -22,12 +22,6 @@ constexpr int kQueryPauseMs = 20;
 
 constexpr int kPeakZone = 1;
 
-std::string fixed1(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
 std::string engineering(double v) {
     return formatEngineering(v, 4, kAutoPrefix).text;
 }
@@ -42,7 +36,7 @@ void SettingsTransfer::showCenterFrequency() {
 void SettingsTransfer::showReferenceEdits() {
     const AnalyzerSettings& s = ctx_.settings;
     ctx_.form.setText(ReferenceEdit, formatInteger(roundedReference(s), 0));
-    ctx_.form.setText(OffsetEdit, fixed1(s.referenceOffset));
+    ctx_.form.setText(OffsetEdit, oneDecimalText(s.referenceOffset));
     ctx_.form.setText(AttenuatorEdit, attenuatorText(s.referenceLevel));
 }
 
@@ -56,8 +50,8 @@ void SettingsTransfer::showBandEdits() {
         f.setText(BandCenterEdit, engineering(s.cpCenterFrequency));
         f.setText(BandWidthEdit, engineering(s.cpZoneWidth));
     }
-    f.setText(RatioEdit, fixed1(s.obwRatio));
-    f.setText(XdbDownEdit, fixed1(s.obwDown));
+    f.setText(RatioEdit, oneDecimalText(s.obwRatio));
+    f.setText(XdbDownEdit, oneDecimalText(s.obwDown));
     f.setText(ReferenceCenterEdit, engineering(s.acpReferenceCenter));
     f.setText(ReferenceWidthEdit, engineering(s.acpReferenceBandwidth));
 }

@@ -35,6 +35,9 @@ QColor toQColor(Colour c) {
 GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
     : QCustomPlot(parent), graph_(graph) {
     setNoAntialiasingOnDrag(true);
+    // The level labels have a '.' for their point, as every number the
+    // program shows, not the user's locale's comma.
+    setLocale(QLocale::c());
     setMouseTracking(true);  // the cursor shape shows where a line can be grabbed
     for (int n = 1; n <= GraphControl::kPlots; ++n) plots_[n] = addGraph();
     for (int c = 1; c <= GraphControl::kCursors; ++c) {

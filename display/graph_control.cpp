@@ -1,8 +1,8 @@
 #include "display/graph_control.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "model/number_text.h"
 
@@ -150,9 +150,10 @@ void GraphControl::userDragCursor(int n, double x, bool tracking) {
 
 std::string xTickLabel(const GraphControl::XLabels& labels, double x, double interval) {
     if (!labels.set) {
+        // "%g", with a '.' whatever the locale.
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", x);
-        return buf;
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
+        return r.ec == std::errc{} ? std::string(buf, r.ptr) : std::string("0");
     }
     const double value = labels.origin + x * labels.perPoint;
     const double step = std::abs(interval * labels.perPoint);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "display/level_units.h"
@@ -105,14 +104,13 @@ std::string csvText(int unit, int rows, const CsvAxis& x, double reference, int 
     out += unitWords.wordOr(unit);
     out += ")\r\n";
     out.reserve(out.size() + static_cast<std::size_t>(rows) * 24);
-    char level[64];
     for (int i = 0; i < rows; ++i) {
         const int p = r.recordPoints[static_cast<std::size_t>(i)];
         const double value = reference - screenHeight * (200.0 - p) / 2000.0;
-        std::snprintf(level, sizeof level, "%.2f\r\n", value);
         out += formatEngineering(x.at(i), 4, kAutoPrefix).text;
         out += ',';
-        out += level;
+        out += formatFixed(value, 2);
+        out += "\r\n";
     }
     return out;
 }

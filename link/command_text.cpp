@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/model_table.h"
+#include "model/number_text.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -69,15 +70,6 @@ std::optional<std::string> choiceLine(int value, std::string_view whenZero,
 }
 
 }  // namespace
-
-std::string formatFixed(double value, int decimals) {
-    // Wide enough for the largest double in fixed notation.
-    std::array<char, 400> buf{};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
-                           decimals);
-    if (r.ec != std::errc{}) return "0";
-    return std::string(buf.data(), r.ptr);
-}
 
 std::optional<std::string_view> queryWord(int id) {
     for (const auto& q : kQueries)

@@ -21,7 +21,4 @@ std::optional<std::string_view> queryWord(int id);
 std::optional<std::string> buildCommandText(int id, const AnalyzerSettings& settings,
                                             const AppOptions& options, const LinkState& link);
 
-// printf-style "%.<decimals>f" that ignores the C locale.
-std::string formatFixed(double value, int decimals);
-
 }  // namespace rfv

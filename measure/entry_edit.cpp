@@ -1,7 +1,5 @@
 #include "measure/entry_edit.h"
 
-#include <cstdio>
-
 #include "model/number_text.h"
 
 namespace rfv {
@@ -28,9 +26,7 @@ std::string engineeringText(double v) {
 }
 
 std::string oneDecimalText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    return formatFixed(v, 1);
 }
 
 std::string committedEntryText(std::string_view text) {

@@ -190,7 +190,7 @@ void writeSummary(FormModel& f, const AnalyzerSettings& s, int model, const Summ
     f.setText(YZoomCaption, withHz(row->rbwWords().wordOr(s.rbw)));
     f.setText(UnitCaption, withHz(vbwWords.wordOr(s.vbw)));
     f.setText(NumberCaption, referenceText(s, l.shownReference));
-    f.setText(MarkerModeCaption, printed("%.1fdB", s.referenceOffset));
+    f.setText(MarkerModeCaption, formatFixed(s.referenceOffset, 1) + "dB");
     f.setText(Marker1LevelCaption, printed("%d", s.impedance == 1 ? 75 : 50));
     f.setText(Marker1FrequencyCaption, l.attenuator == kSoftwareAmplifier
                                            ? std::string("S/W AMP")

@@ -1,6 +1,10 @@
 #include "model/number_text.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace rfv {
 
@@ -193,6 +197,16 @@ ParsedHex parseHex(std::string_view text) {
         digits = true;
     }
     return {value, digits ? 1 : 0};
+}
+
+std::string formatFixed(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // Wide enough for the largest double in fixed notation.
+    std::array<char, 400> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed, decimals);
+    if (r.ec != std::errc{}) return "0";
+    return std::string(buf.data(), r.ptr);
 }
 
 std::string formatInteger(std::int32_t value, int minDigits) {

@@ -1,6 +1,7 @@
 #pragma once
 // Engineering notation with SI prefix letters (1.0000G, 950.0000k) and the
 // number parsers used for typed text, instrument replies and the settings file.
+// Every text here has a '.' for its decimal point, whatever the user's locale.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,5 +34,7 @@ FormattedNumber formatEngineering(double x, int decimals, int prefix);
 ParsedNumber parseNumber(std::string_view text);
 ParsedHex parseHex(std::string_view text);
 std::string formatInteger(std::int32_t value, int minDigits);
+// printf's "%.<decimals>f" as in the C locale: "-12.3", never "-12,3".
+std::string formatFixed(double value, int decimals);
 
 }  // namespace rfv

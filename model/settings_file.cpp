@@ -102,7 +102,7 @@ __attribute__((format(printf, 2, 3))) void appendFormatted(std::string& out, con
         out.append(buffer, static_cast<std::size_t>(n));
         return;
     }
-    // Only a huge real needs more room than the buffer.
+    // Keys and integers fit the buffer; anything longer is still written whole.
     std::string wide(static_cast<std::size_t>(n) + 1, '\0');
     va_start(args, format);
     std::vsnprintf(wide.data(), wide.size(), format, args);
@@ -166,10 +166,11 @@ std::string writeSettingsText(const AnalyzerSettings& settings, const AppOptions
         if constexpr (std::is_same_v<T, int>) {
             appendFormatted(out, "%.*s%d\r\n", n, key, field);
         } else if constexpr (std::is_same_v<T, double>) {
-            if (line.kind == Kind::Whole)
-                appendFormatted(out, "%.*s%.0f\r\n", n, key, field);
-            else
-                appendFormatted(out, "%.*s%.1f\r\n", n, key, field);
+            // "%.0f" and "%.1f" with a '.' whatever the user's locale: a
+            // comma would read back as digit grouping.
+            out.append(line.key);
+            out.append(formatFixed(field, line.kind == Kind::Whole ? 0 : 1));
+            out.append("\r\n");
         } else if constexpr (std::is_same_v<T, Colour>) {
             const unsigned value = field;
             if (line.kind == Kind::MarkerColour)

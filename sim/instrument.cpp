@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "model/model_table.h"
+#include "model/number_text.h"
 #include "model/word_list.h"
 #include "sim/screen_image.h"
 
@@ -42,9 +43,7 @@ std::optional<int> findWord(const WordList& list, std::string_view word) {
 }
 
 std::string fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    return formatFixed(v, decimals);
 }
 
 // A frequency with an SI prefix letter, as the instrument writes it.
@@ -71,10 +70,12 @@ std::optional<double> parseValue(std::string_view text) {
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
               c == 'e' || c == 'E'))
             return std::nullopt;
-    std::string copy(text);
-    char* end = nullptr;
-    double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return std::nullopt;
+    // The C locale's decimal point, whatever the process's locale.
+    if (text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
     return v * factor;
 }
 

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/measuring_function_dialog.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/sim_process.h"
 
@@ -138,6 +142,26 @@ public:
     }
     std::vector<std::string> texts;
     std::vector<std::string> captions;
+
+private:
+    QTimer timer_;
+};
+
+// Answers the Measuring Function dialog when it comes up modal: checks the
+// radio and presses OK.
+class FunctionChooser {
+public:
+    explicit FunctionChooser(int radio) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, radio] {
+            auto* d = qobject_cast<MeasuringFunctionDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            timer_.stop();
+            QTest::mouseClick(d->radio(radio), Qt::LeftButton);
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        timer_.start();
+    }
 
 private:
     QTimer timer_;

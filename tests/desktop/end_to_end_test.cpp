@@ -4,14 +4,13 @@
 // hard copy work through the window's widgets.
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,7 +20,6 @@
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/hard_copy_window.h"
-#include "desktop/measuring_function_dialog.h"
 #include "desktop/program.h"
 #include "link/port_map.h"
 #include "model/control_ids.h"
@@ -180,8 +178,9 @@ TEST_F(EndToEnd, SettingsThatCannotBeWrittenAreReported) {
     program.frame().close();
     program.finish();
     const std::string err = testing::internal::GetCapturedStderr();
+    // The reason in the user's language, as the C library gives it.
     const std::string said = "The settings could not be saved to " + programFolder +
-                             "/RFV520.ini: No such file or directory";
+                             "/RFV520.ini: " + std::strerror(ENOENT);
     EXPECT_NE(err.find("rfv520: " + said + "\n"), std::string::npos) << err;
     EXPECT_EQ(program.exitStatus(), 1);
 }
@@ -299,16 +298,7 @@ TEST_F(EndToEnd, PanelWidgetsAndTheMeasuringFunctionDialogOnTheWire) {
     }
 
     // The dialog comes up modal: check CP Band and press OK.
-    QTimer answer;
-    answer.setInterval(50);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<MeasuringFunctionDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        answer.stop();
-        QTest::mouseClick(dialog->radio(CpBandRadio), Qt::LeftButton);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    answer.start();
+    FunctionChooser answer(CpBandRadio);
     QTest::mouseClick(form.widgetFor(MeasuringFunctionButton), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -92,6 +92,15 @@ TEST(ParseNumber, Table) {
     }
 }
 
+TEST(FormatFixed, AsPrintfInTheCLocale) {
+    EXPECT_EQ(formatFixed(-12.3, 1), "-12.3");
+    EXPECT_EQ(formatFixed(1e9, 0), "1000000000");
+    EXPECT_EQ(formatFixed(2.5, 0), "2") << "halves to even, as printf";
+    EXPECT_EQ(formatFixed(99, 1), "99.0");
+    EXPECT_EQ(formatFixed(1650000000, 4), "1650000000.0000");
+    EXPECT_EQ(formatFixed(-14.8, 2), "-14.80");
+}
+
 TEST(ParseNumber, StopsAtNul) {
     std::string text("12\0" "34", 5);
     EXPECT_EQ(parseNumber(text).value, 12);
