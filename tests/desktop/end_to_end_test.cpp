@@ -38,6 +38,14 @@ int running(Program& p) {
     return p.onCore([](ViewContext& c) { return c.linkState.running; });
 }
 
+// How many sweeps the instrument has reported complete after `after` (an
+// event of the exchange), or since the start without it.
+long completionsAfter(const std::string& transcript, const std::string& after = {}) {
+    const std::vector<std::string> events = exchangeEvents(transcript);
+    auto from = after.empty() ? events.begin() : std::find(events.begin(), events.end(), after);
+    return std::count(from, events.end(), "> COMP");
+}
+
 TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     ASSERT_NO_FATAL_FAILURE(startSim());
     Program program({folder, sim->link(), -1});
@@ -58,8 +66,9 @@ TEST_F(EndToEnd, RunCyclesThroughCaptureAndCompletion) {
     ASSERT_EQ(program.onCore([](ViewContext& c) { return c.linkState.running; }), 1);
 
     // Several sweeps of the simulated instrument.
-    QTest::qWait(4000);
-    EXPECT_FALSE(program.window().graph().plot(1).y.empty());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return completionsAfter(readFile(transcript)) >= 4; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.window().graph().plot(1).y.empty(); }, 5000));
     program.frame().close();
 
     // From Run on, again and again: SRSCURR, MEASRES, CAPT, then the polls
@@ -86,9 +95,17 @@ TEST_F(EndToEnd, TerminatedProgramWritesItsSettings) {
     const std::filesystem::path link(sim->link());
     ASSERT_NO_FATAL_FAILURE(
         runProgram({"--device", link.filename().string()}, link.parent_path().string()));
-    // Started once the instrument has been asked for its version.
-    ASSERT_TRUE(transcriptHas("< VER", 20000));
-    QTest::qWait(1500);
+    // Terminated once the start-up exchange has sent its last setting (the
+    // sweep time, after the version).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<std::string> lines = receivedLines(readFile(transcript));
+            auto version = std::find(lines.begin(), lines.end(), "VER");
+            return std::any_of(version, lines.end(), [](const std::string& l) {
+                return l.rfind("SWEEP", 0) == 0 && l != "SWEEP?";
+            });
+        },
+        20000));
     ::kill(child, SIGTERM);
     EXPECT_EQ(waitForExit(10000), 0);
     std::string ini = readFile(folder + "/RFV520.ini");
@@ -205,7 +222,8 @@ TEST_F(EndToEnd, HardCopyShowsTheAnalyzersScreenWhileRunWaits) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
     QTest::mouseClick(program.frame().form()->widgetFor(HoldRunCheck), Qt::LeftButton);
     ASSERT_EQ(running(program), 1);
-    QTest::qWait(1500);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return completionsAfter(readFile(transcript)) >= 1; }, 10000));
 
     // Watches the window from its own loop: the wait text while the strips
     // come, then the picture, then closes it as the user would.
@@ -260,7 +278,9 @@ TEST_F(EndToEnd, HardCopyShowsTheAnalyzersScreenWhileRunWaits) {
             for (int x = 16; x < 52; ++x) labels += dark(*picture, x, r);
     EXPECT_GT(labels, 20);
 
-    QTest::qWait(1500);
+    // The cycle goes on afterwards.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return completionsAfter(readFile(transcript), "< PRT") >= 1; }, 10000));
     program.frame().close();
     // Capture paused around it, nothing else on the line meanwhile, and
     // the cycle going again afterwards.
@@ -306,10 +326,14 @@ TEST_F(EndToEnd, PanelWidgetsAndTheMeasuringFunctionDialogOnTheWire) {
                    MeasCp;
         },
         5000));
-    QTest::qWait(300);
 
-    // What the window shows.
+    // What the window shows, once the handler's changes have crossed.
     const FormModel& shown = program.window().form();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !shown.text(ResultEdit).empty() && program.window().graph().cursor(5).visible;
+        },
+        5000));
     EXPECT_EQ(shown.text(CenterEdit), "1.5000G");
     EXPECT_EQ(shown.text(ReferenceEdit), "117") << "10 dBm in dBuV";
     EXPECT_FALSE(shown.text(BandCenterEdit).empty());
