@@ -108,16 +108,25 @@ ParsedNumber parseNumber(std::string_view text) {
         if (c == '-') negative = true;
     }
 
-    double value = 0;
-    int j = 0;
+    // The digits as written and the power of ten they stand at, read first
+    // and converted once: 1.65G is exactly 1650000000, not 1.65 times 1e9.
+    std::string digits;
+    int places = 0;  // digits after the point; a second point skips one more place
+    bool decimals = false;
     bool exponentMode = false;
     int e = 0;
     bool exponentNegative = false;
+    int prefixExponent = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c == ' ' || c == ',') continue;
         if (c == '.') {
-            ++j;
+            if (exponentMode) continue;
+            if (decimals) {
+                digits += '0';
+                ++places;
+            }
+            decimals = true;
             continue;
         }
         if (exponentMode) {
@@ -133,47 +142,48 @@ ParsedNumber parseNumber(std::string_view text) {
             break;
         }
         if (c >= '0' && c <= '9') {
-            int digit = c - '0';
-            if (j == 0) {
-                value = value * 10 + digit;
-            } else {
-                value += digit / std::pow(10.0, j);
-                ++j;
-            }
+            digits += c;
+            if (decimals) ++places;
             continue;
         }
         if (c == 'E' || c == 'e') {
             exponentMode = true;
             continue;
         }
-        double factor = 0;
         switch (c) {
-            case 'T': case 't': factor = 1e12; break;
-            case 'G': case 'g': factor = 1e9; break;
-            case 'M': factor = 1e6; break;
-            case 'm': factor = 1e-3; break;
-            case 'K': case 'k': factor = 1e3; break;
-            case 'U': case 'u': factor = 1e-6; break;
-            case 'N': case 'n': factor = 1e-9; break;
-            case 'P': case 'p': factor = 1e-12; break;
+            case 'T': case 't': prefixExponent = 12; break;
+            case 'G': case 'g': prefixExponent = 9; break;
+            case 'M': prefixExponent = 6; break;
+            case 'm': prefixExponent = -3; break;
+            case 'K': case 'k': prefixExponent = 3; break;
+            case 'U': case 'u': prefixExponent = -6; break;
+            case 'N': case 'n': prefixExponent = -9; break;
+            case 'P': case 'p': prefixExponent = -12; break;
             default: break;
         }
-        if (factor != 0) value *= factor;
         break;
     }
-    if (exponentMode) {
-        if (e > kMaxExponent) e = kMaxExponent;
-        for (int n = 0; n < e; ++n) {
-            if (exponentNegative)
-                value /= 10;
-            else
-                value *= 10;
+    if (e > kMaxExponent) e = kMaxExponent;
+    const int exponent = (exponentNegative ? -e : e) + prefixExponent - places;
+
+    const std::size_t first = digits.find_first_not_of('0');
+    double value = 0;
+    if (first != std::string::npos) {
+        digits.erase(0, first);
+        // Where the leading digit stands: beyond the double range either way
+        // the conversion gives up, and the value is too large or 0.
+        const long magnitude = static_cast<long>(digits.size()) + exponent;
+        digits += 'e';
+        digits += std::to_string(exponent);
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (r.ec == std::errc::result_out_of_range) {
+            // A number too large for a double (1e999) is no value at all, as
+            // the empty text is: readers keep what they had.
+            if (magnitude > 0) return {0, 0};
+            value = 0;
         }
     }
     if (negative) value = -value;
-    // A number too large for a double (1e999) is no value at all, as the empty
-    // text is: readers keep what they had.
-    if (!std::isfinite(value)) return {0, 0};
     return {value, 1};
 }
 

@@ -30,7 +30,9 @@ struct ParsedHex {
 FormattedNumber formatEngineering(double x, int decimals, int prefix);
 // Texts are read up to their end or their first NUL. The value is always
 // finite: ok is 0 for the empty text and for a number beyond the double range
-// (1e999), neither of which is a value to take.
+// (1e999), neither of which is a value to take. The digits, the exponent and
+// the multiplier letter are converted together, so the value is the double
+// nearest to the number written.
 ParsedNumber parseNumber(std::string_view text);
 ParsedHex parseHex(std::string_view text);
 std::string formatInteger(std::int32_t value, int minDigits);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "measure/measuring_function_choice.h"
+#include "model/model_table.h"
 #include "model/word_list.h"
 #include "tests/app/transcript_view.h"
 
@@ -225,6 +226,39 @@ TEST(MeasuringFunctions, AntennaTriesAndItsFrequencyPreset) {
         EXPECT_EQ(w.ctx.settings.span, c.spanAfter);
         EXPECT_EQ(w.ctx.form.selected(SpanList), c.spanAfter);
         EXPECT_EQ(w.ctx.form.text(FunctionNameLabel), "E / F");
+    }
+}
+
+// A center typed at either bound of an antenna's range, however it is
+// written, is inside it: the center stays and nothing but the antenna is sent.
+TEST(MeasuringFunctions, TypedBoundsOfEveryAntennaKeepTheCenter) {
+    struct Case {
+        int radio;
+        const char* word;
+        const char* typed;
+        double center;
+    };
+    const Case cases[] = {
+        {Ea11Radio, "EA11", "800M", 800e6},   {Ea11Radio, "EA11", "0.8G", 800e6},
+        {Ea11Radio, "EA11", "1G", 1e9},       {Ea11Radio, "EA11", "1000M", 1e9},
+        {Ea12Radio, "EA12", "1.25G", 1.25e9}, {Ea12Radio, "EA12", "1.65G", 1.65e9},
+        {Ea12Radio, "EA12", "1650M", 1.65e9}, {Ea12Radio, "EA12", "1.65e9", 1.65e9},
+        {Ea13Radio, "EA13", "1.7G", 1.7e9},   {Ea13Radio, "EA13", "2.2G", 2.2e9},
+        {Ea14Radio, "EA14", "2.25G", 2.25e9}, {Ea14Radio, "EA14", "2.65G", 2.65e9},
+        {Ea15Radio, "EA15", "0.3G", 300e6},   {Ea15Radio, "EA15", "300M", 300e6},
+        {Ea15Radio, "EA15", "0.5G", 500e6},   {Ea15Radio, "EA15", "500000k", 500e6},
+        {Ea16Radio, "EA16", "4.7G", 4.7e9},   {Ea16Radio, "EA16", "6.2G", 6.2e9},
+        {Ea16Radio, "EA16", "6200M", 6.2e9},  {Ea16Radio, "EA16", "0.0062T", 6.2e9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TranscriptView w(kModelKva730);  // the one model with EA16
+        w.type(CenterEdit, c.typed);
+        w.wire();
+        w.choose(c.radio);
+        EXPECT_EQ(w.wire(), (Lines{"MEASOFF", std::string("EFANT") + c.word}));
+        EXPECT_EQ(w.ctx.settings.centerFrequency, c.center);
+        EXPECT_EQ(w.ctx.settings.span, 7);
     }
 }
 

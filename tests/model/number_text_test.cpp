@@ -92,6 +92,57 @@ TEST(ParseNumber, Table) {
     }
 }
 
+// A typed number is the double nearest to what is written, however it is
+// written: the bounds of every antenna range and probe table compare equal.
+TEST(ParseNumber, IsTheDoubleNearestToTheTextWritten) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        // The antennas' ranges: EA11, EA12, EA13, EA14, EA15, EA16.
+        {"800M", 800e6},
+        {"0.8G", 800e6},
+        {"1G", 1e9},
+        {"1.25G", 1.25e9},
+        {"1.65G", 1.65e9},
+        {"1650M", 1.65e9},
+        {"1650000k", 1.65e9},
+        {"1.65e9", 1.65e9},
+        {"1.7G", 1.7e9},
+        {"2.2G", 2.2e9},
+        {"2.25G", 2.25e9},
+        {"2.65G", 2.65e9},
+        {"0.3G", 300e6},
+        {"0.5G", 500e6},
+        {"4.7G", 4.7e9},
+        {"6.2G", 6.2e9},
+        {"0.0062T", 6.2e9},
+        // The LP7T probe's table, 10 MHz to 3 GHz.
+        {"10M", 10e6},
+        {"0.01G", 10e6},
+        {"3G", 3e9},
+        {"0.003T", 3e9},
+        // Decimals of the other settings.
+        {"99.9", 99.9},
+        {"95.55", 95.55},
+        {"0.1", 0.1},
+        {"5.7", 5.7},
+        {"-12.3", -12.3},
+        {"1.2.5", 1.205},
+        {"2.5m", 2.5e-3},
+        {"1E-3", 1e-3},
+        {"12.34e-1", 1.234},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        // More digits than a double holds: rounded once.
+        {"3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288},
+    };
+    for (const auto& c : cases) {
+        const ParsedNumber r = parseNumber(c.text);
+        EXPECT_EQ(r.ok, 1) << c.text;
+        EXPECT_EQ(r.value, c.value) << c.text;
+    }
+}
+
 TEST(FormatFixed, AsPrintfInTheCLocale) {
     EXPECT_EQ(formatFixed(-12.3, 1), "-12.3");
     EXPECT_EQ(formatFixed(1e9, 0), "1000000000");
