@@ -112,8 +112,8 @@ void ControlPanel::onCenterCommitted() {
     AnalyzerSettings& s = ctx_.settings;
     const ModelRow* row = findModel(ctx_.options.model);
     view_.pauseCapture();
-    const double typed =
-        parseNumber(takeEntry(ctx_.form, CenterEdit, engineeringText(s.centerFrequency))).value;
+    const double typed = takeEntryNumber(ctx_.form, CenterEdit, s.centerFrequency,
+                                         engineeringText(s.centerFrequency));
     const double limit = (row ? *row : kModelTable[0]).upperLimitHz;
     s.centerFrequency = std::isnan(typed) ? 0 : std::clamp(typed, 0.0, limit);
     ctx_.form.setText(CenterEdit, engineeringText(s.centerFrequency));

@@ -111,7 +111,7 @@ void MeasurementBands::onBandEditCommitted(int id) {
     double& field = s.*(row->field);
     const std::string refill = row->percentOrDb ? formatEngineering(field, 1, kPrefixNone).text
                                                 : formatEngineering(field, 4, kPrefixGiga).text;
-    double v = parseNumber(takeEntry(ctx_.form, id, refill)).value;
+    double v = takeEntryNumber(ctx_.form, id, field, refill);
     if (row->low <= row->high) v = std::clamp(v, row->low, row->high);
     // A number too large to write keeps the field as it was.
     if (std::isfinite(v)) field = v;

@@ -44,4 +44,10 @@ std::string takeEntry(FormModel& form, int id, std::string_view refill) {
     return text;
 }
 
+double takeEntryNumber(FormModel& form, int id, double current, std::string_view refill) {
+    const std::string text = committedEntryText(form.text(id));
+    form.setText(id, text.empty() ? refill : text);
+    return text.empty() ? current : parseNumber(text).value;
+}
+
 }  // namespace rfv

@@ -22,4 +22,9 @@ std::string committedEntryText(std::string_view text);
 // sends the current value again.
 std::string takeEntry(FormModel& form, int id, std::string_view refill);
 
+// The same for a number: what was typed, parsed; an empty entry shows
+// `refill` and gives `current` itself, so Enter on nothing sends the value
+// exactly as it is, not as the refill rounds it.
+double takeEntryNumber(FormModel& form, int id, double current, std::string_view refill);
+
 }  // namespace rfv

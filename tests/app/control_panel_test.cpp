@@ -112,6 +112,18 @@ TEST(ControlPanel, CenterIsLimitedByTheModel) {
     }
 }
 
+// Enter on an empty center edit sends the center as it is, not as the edit's
+// four decimals round it.
+TEST(ControlPanel, AnEmptyCenterEntrySendsTheExactCenter) {
+    TranscriptView w;
+    w.type(CenterEdit, "1.23456789G");
+    EXPECT_EQ(w.wire(), (Lines{"FREQ1234567890.0000"}));
+    EXPECT_EQ(w.ctx.form.text(CenterEdit), "1.2346G");
+    w.type(CenterEdit, "");
+    EXPECT_EQ(w.wire(), (Lines{"FREQ1234567890.0000"}));
+    EXPECT_EQ(w.ctx.settings.centerFrequency, 1234567890);
+}
+
 TEST(ControlPanel, ReferenceLimitsInTheUnitWithTheOffset) {
     struct Case {
         int unit;

@@ -103,6 +103,76 @@ TEST(MeasurementBands, TypedValuesAreLimitedSentAndQueriedBack) {
     }
 }
 
+// Enter on an empty band edit sends the value the field holds, exactly: not
+// as the refill's four decimals in GHz or its one decimal round it.
+TEST(MeasurementBands, AnEmptyEntrySendsTheExactValue) {
+    struct Case {
+        int radio, edit;
+        const char* query;
+        const char* held;
+        Lines wire;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {CpBandRadio,
+         BandWidthEdit,
+         "CPWIDTH?",
+         "30k",
+         {"CPWIDTH30000.0000", "CPWIDTH?", "MEASRES"},
+         "30.0000k"},
+        {CpBandRadio,
+         BandCenterEdit,
+         "CPCNTR?",
+         "1.00012345G",
+         {"CPCNTR1000123450.0000", "CPCNTR?", "MEASRES"},
+         "1.0001G"},
+        {AcpTotalRadio,
+         BandCenterEdit,
+         "ACPOFS?",
+         "12.5k",
+         {"ACPOFS12500.0000", "ACPOFS?", "MEASRES"},
+         "12.5000k"},
+        {AcpTotalRadio,
+         BandWidthEdit,
+         "ACPCHBW?",
+         "30k",
+         {"ACPCHBW30000.0000", "ACPCHBW?", "MEASRES"},
+         "30.0000k"},
+        {AcpTotalRadio,
+         ReferenceCenterEdit,
+         "ACPREF?",
+         "1.00012345G",
+         {"ACPREF1000123450.0000", "ACPREF?", "MEASRES"},
+         "1.0001G"},
+        {AcpBandRadio,
+         ReferenceWidthEdit,
+         "ACPREFBW?",
+         "30k",
+         {"ACPREFBW30000.0000", "ACPREFBW?", "MEASRES"},
+         "30.0000k"},
+        {ObwRatioRadio,
+         RatioEdit,
+         "OBWRATIO?",
+         "95.55",
+         {"OBWRATIO95.5500", "OBWRATIO?", "MEASRES"},
+         "95.5"},
+        {ObwDownRadio, XdbDownEdit, "OBWDB?", "3.25", {"OBWDB3.2500", "OBWDB?", "MEASRES"}, "3.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        TranscriptView w;
+        w.answer(c.query, c.held);
+        w.choose(c.radio);
+        w.wire();
+        ASSERT_EQ(w.ctx.form.text(c.edit), c.shown);
+        w.type(c.edit, "");
+        Lines wire = w.wire();
+        if (c.radio == ObwRatioRadio || c.radio == ObwDownRadio) wire.pop_back();
+        EXPECT_EQ(wire, c.wire);
+        EXPECT_EQ(w.ctx.form.text(c.edit), c.shown);
+    }
+}
+
 TEST(MeasurementBands, AnEditOfAnotherFunctionSendsNothing) {
     TranscriptView w;
     w.type(BandCenterEdit, "1G");
