@@ -1,13 +1,12 @@
 #include "measure/measuring_function_choice.h"
 
+#include "model/field_limits.h"
 #include "model/model_table.h"
 #include "model/word_list.h"
 
 namespace rfv {
 
 namespace {
-
-constexpr int kEa16 = 6;
 
 constexpr std::array<MeasuringFunctionRadio, MeasuringFunctionChoice::kRadios> kRadioTable{{
     {MeasOffRadio, "Meas OFF", "", MeasOff, 0},
@@ -27,7 +26,7 @@ constexpr std::array<MeasuringFunctionRadio, MeasuringFunctionChoice::kRadios> k
     {MfUserRadio, "USER", "M/F Probe", MeasMf, 1},
     {Ea15Radio, "EA15", "E/F Antenna", MeasEf, 5},
     {CounterRadio, "Frequency Counter", "FC", MeasFc, 0},
-    {Ea16Radio, "EA16", "E/F Antenna", MeasEf, kEa16},
+    {Ea16Radio, "EA16", "E/F Antenna", MeasEf, 6},
 }};
 
 // The sub-value of the values that a radio of this function stands for.
@@ -64,7 +63,8 @@ MeasuringFunctionChoice::MeasuringFunctionChoice(const MeasuringFunctionValues& 
         bool on = true;
         if (span == 0 && (r.function == MeasCp || r.function == MeasAcp || r.function == MeasObw))
             on = false;
-        if (r.function == MeasEf && r.sub == kEa16 && model != kModelKva730) on = false;
+        // EA16 on KVA730 only.
+        if (r.function == MeasEf && !inList(ListField::EfAntenna, r.sub, model)) on = false;
         if (r.function == MeasFc && span == full) on = false;
         enabled_[i] = on;
         checked_[i] = r.function == current.function && r.sub == subOf(current, r.function);

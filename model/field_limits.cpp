@@ -27,6 +27,8 @@ constexpr int kFormDetectionItemsE = 5;  // and QP, AV on KVA710E
 constexpr int kStartWindowSizes = 3;     // Normal, Maximum, Minimum
 constexpr int kStartSetups = 2;          // All Reading, All Setting
 constexpr int kSwitchStates = 2;
+constexpr int kAntennasKva730 = 7;  // EA16 too
+constexpr int kAntennasOthers = 6;  // EA11 to EA15 and USER
 
 const ModelRow& rowOf(int model) {
     const ModelRow* row = findModel(model);
@@ -43,6 +45,11 @@ void limit(double& field, NumberField f, int model) {
 
 void limit(int& field, NumberField f, int model) {
     field = limitInteger(f, field, model);
+}
+
+// A sweep count the instrument does not offer goes back to its preset.
+void keepSweepCount(int& field, NumberField f, int preset) {
+    if (!validSweepCount(f, field)) field = preset;
 }
 
 }  // namespace
@@ -94,6 +101,14 @@ int limitInteger(NumberField field, std::int64_t value, int model) {
     return static_cast<int>(std::clamp(value, low, high));
 }
 
+bool validSweepCount(NumberField field, int count) {
+    if (field == NumberField::HoldCount && count == 0) return true;
+    if (field != NumberField::HoldCount && field != NumberField::AverageCount) return false;
+    const NumberRange r = numberRange(field, 0);
+    const bool powerOfTwo = count > 0 && (count & (count - 1)) == 0;
+    return powerOfTwo && count >= 2 && count <= r.high;
+}
+
 int listSize(ListField field, int model) {
     switch (field) {
         case ListField::ComPort:
@@ -137,7 +152,7 @@ int listSize(ListField field, int model) {
         case ListField::ObwMode:
             return obwModeWords.size();
         case ListField::EfAntenna:
-            return antennaWords.size();
+            return model == kModelKva730 ? kAntennasKva730 : kAntennasOthers;
         case ListField::MfProbe:
             return probeWords.size();
         case ListField::Calculation:
@@ -205,9 +220,9 @@ void limitSettings(AnalyzerSettings& s, AppOptions& o) {
         limit(*f, NumberField::BandWidth, m);
     limit(s.obwRatio, NumberField::ObwRatio, m);
     limit(s.obwDown, NumberField::ObwDown, m);
-    limit(s.maxHoldCount, NumberField::HoldCount, m);
-    limit(s.minHoldCount, NumberField::HoldCount, m);
-    limit(s.averageCount, NumberField::AverageCount, m);
+    keepSweepCount(s.maxHoldCount, NumberField::HoldCount, ps.maxHoldCount);
+    keepSweepCount(s.minHoldCount, NumberField::HoldCount, ps.minHoldCount);
+    keepSweepCount(s.averageCount, NumberField::AverageCount, ps.averageCount);
 }
 
 }  // namespace rfv

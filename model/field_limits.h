@@ -44,6 +44,9 @@ NumberRange numberRange(NumberField field, int model);
 double limitNumber(NumberField field, double value, int model);
 // The same for the integer settings; the result always fits an int.
 int limitInteger(NumberField field, std::int64_t value, int model);
+// Whether count is one the instrument offers: a power of two in the range of
+// HoldCount (or 0, endless) or of AverageCount.
+bool validSweepCount(NumberField field, int count);
 
 // List settings, by the list the form offers for them.
 enum class ListField {
@@ -78,8 +81,9 @@ int listSize(ListField field, int model);
 bool inList(ListField field, int index, int model);
 
 // Brings every setting into its range: numbers are limited, list indexes
-// outside the list of the model in o.model go back to their preset, colours
-// keep their 24 bits. The model itself is checked first.
+// outside the list of the model in o.model (EA16 on KVA730 only) and sweep
+// counts that are not powers of two go back to their preset, colours keep
+// their 24 bits. The model itself is checked first.
 void limitSettings(AnalyzerSettings& s, AppOptions& o);
 
 }  // namespace rfv

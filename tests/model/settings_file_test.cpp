@@ -432,6 +432,11 @@ TEST(SettingsText, OutOfRangeIndexesFallBackToTheirPreset) {
         {"ACP mode : 2", [](Records& r) -> int& { return r.s.cpMode; }, 0},
         {"OBW mode : 2", [](Records& r) -> int& { return r.s.obwMode; }, 0},
         {"EF mode : 7", [](Records& r) -> int& { return r.s.efAntenna; }, 0},
+        // EA16 on KVA730 only.
+        {"EF mode : 6", [](Records& r) -> int& { return r.s.efAntenna; }, 0},
+        {"EF mode : 6\r\nModel : 2", [](Records& r) -> int& { return r.s.efAntenna; }, 0},
+        {"EF mode : 6\r\nModel : 1", [](Records& r) -> int& { return r.s.efAntenna; }, 6},
+        {"EF mode : 5", [](Records& r) -> int& { return r.s.efAntenna; }, 5},
         {"MF mode : 2", [](Records& r) -> int& { return r.s.mfProbe; }, 0},
         {"Calcuration : 5", [](Records& r) -> int& { return r.s.calculation; }, 0},
         {"Impedance : 2", [](Records& r) -> int& { return r.s.impedance; }, 0},
@@ -440,6 +445,20 @@ TEST(SettingsText, OutOfRangeIndexesFallBackToTheirPreset) {
         {"Remote : 2", [](Records& r) -> int& { return r.o.remote; }, 0},
         {"Detailed trace : -1", [](Records& r) -> int& { return r.o.detailedTrace; }, 0},
         {"Spurious : 5", [](Records& r) -> int& { return r.s.spurious; }, 0},
+        // Sweep counts are the powers of two the number list offers.
+        {"Max hold : 3", [](Records& r) -> int& { return r.s.maxHoldCount; }, 0},
+        {"Max hold : 99999", [](Records& r) -> int& { return r.s.maxHoldCount; }, 0},
+        {"Max hold : 2048", [](Records& r) -> int& { return r.s.maxHoldCount; }, 0},
+        {"Max hold : 1024", [](Records& r) -> int& { return r.s.maxHoldCount; }, 1024},
+        {"Max hold : 2", [](Records& r) -> int& { return r.s.maxHoldCount; }, 2},
+        {"Min hold : 1", [](Records& r) -> int& { return r.s.minHoldCount; }, 0},
+        {"Min hold : -2", [](Records& r) -> int& { return r.s.minHoldCount; }, 0},
+        {"Min hold : 512", [](Records& r) -> int& { return r.s.minHoldCount; }, 512},
+        {"Average hold : 100", [](Records& r) -> int& { return r.s.averageCount; }, 256},
+        {"Average hold : 0", [](Records& r) -> int& { return r.s.averageCount; }, 256},
+        {"Average hold : 512", [](Records& r) -> int& { return r.s.averageCount; }, 256},
+        {"Average hold : 2", [](Records& r) -> int& { return r.s.averageCount; }, 2},
+        {"Average hold : 64", [](Records& r) -> int& { return r.s.averageCount; }, 64},
     };
     for (const Case& c : cases) {
         Records r = readText(std::string(c.text) + "\r\n");
@@ -481,9 +500,6 @@ TEST(SettingsText, NumbersAreBroughtIntoTheirRange) {
          [](const Records& r) { return r.s.cpCenterFrequency; }, 1e15},
         {"OBW ratio : 1", [](const Records& r) { return r.s.obwRatio; }, 80},
         {"OBW down : 1000", [](const Records& r) { return r.s.obwDown; }, 80},
-        {"Max hold : 99999", [](const Records& r) { return double(r.s.maxHoldCount); }, 1024},
-        {"Min hold : -2", [](const Records& r) { return double(r.s.minHoldCount); }, 0},
-        {"Average hold : 0", [](const Records& r) { return double(r.s.averageCount); }, 2},
         {"Timeout : 900", [](const Records& r) { return double(r.o.timeout); }, 200},
         {"Interval : 2147483647", [](const Records& r) { return double(r.o.interval); }, 150},
         {"Interval : 0", [](const Records& r) { return double(r.o.interval); }, 50},
