@@ -10,6 +10,7 @@
 #include "link/command_id.h"
 #include "measure/panel_lists.h"
 #include "model/control_ids.h"
+#include "model/field_limits.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
 
@@ -29,6 +30,10 @@ bool traceOnly(int command) {
 // Kinds measured in a field-strength unit: their reference is not a level in dBm.
 bool fieldStrengthKind(int k) {
     return (k >= 10 && k <= 17) || (k >= 20 && k <= 29) || k == 38 || k == 39;
+}
+// Kinds whose memory reference is a level, in dBm or in dBuV, dBmV or dBV.
+bool levelKind(int k) {
+    return (k >= 0 && k <= 2) || (k >= 30 && k <= 37);
 }
 
 // The unit and the position of list 1074 that a record kind stands for;
@@ -71,8 +76,9 @@ void RecordLoading::apply(int command, TraceRecord record) {
     showReference(command);
     ctx_.form.setText(AttenuatorEdit, attenuatorText(ctx_.settings.referenceLevel));
     if (!traceOnly(command)) takeSettings();
-    sendSettings();
+    // Before sending: the FULL span's sweep time is never 10 ms.
     applyPanelListRules(ctx_.form, ctx_.settings, ctx_.options);
+    sendSettings();
     view_.refreshEdgeLabels();
     redraw(command);
     view_.rederiveBandSettings();
@@ -98,45 +104,37 @@ void RecordLoading::showReference(int command) {
     if (traceOnly(command)) return;
     TraceRecord& r = ctx_.liveTrace;
     AnalyzerSettings& s = ctx_.settings;
+    const int model = ctx_.options.model;
     if (fromMemory(command)) {
-        // A memory brings its reference in its own unit.
+        // A memory brings its reference in its own unit. A level beyond the
+        // instrument's range is brought into it first, and shown so.
+        if (levelKind(r.recordKind)) s.referenceLevel = limitMemoryReference(r, model);
         ctx_.form.setText(ReferenceEdit, std::to_string(r.recordReference));
-        switch (r.recordKind) {
-            case 0:
-            case 1:
-            case 2:
-            case 30:
-            case 31:
-            case 32:
-            case 33:
-            case 34:
-            case 35:
-            case 36:
-            case 37: {
-                TraceRecord dbm = r;
-                referenceToDbm(dbm);
-                s.referenceLevel = dbm.recordReference;
-                break;
-            }
-            default:
-                break;
-        }
         return;
     }
     // A PC file holds it in dBm; it is shown in the unit the record stands
     // for, so that unit is set first.
     selectUnitOfKind(r.recordKind);
-    if (!fieldStrengthKind(r.recordKind)) s.referenceLevel = r.recordReference;
+    if (!fieldStrengthKind(r.recordKind)) {
+        r.recordReference = limitInteger(NumberField::ReferenceLevel, r.recordReference, model);
+        s.referenceLevel = r.recordReference;
+    }
     if (const std::optional<int> v = view_.referenceForTrace(r.recordReference)) {
         ctx_.form.setText(ReferenceEdit, std::to_string(*v));
         r.recordReference = *v;
     }
 }
 
+// The reference edit shows the record's reference in this unit, so its
+// caption names it too, also where nothing is redrawn (a settings-only load):
+// the marker captions name the unit of their readouts, which follow at the
+// next redraw.
 void RecordLoading::selectUnitOfKind(int kind) {
     if (const std::optional<KindUnit> u = unitOfKind(kind)) {
         ctx_.settings.referenceUnit = u->unit;
         ctx_.form.select(UnitList, u->position);
+        if (const std::optional<UnitTexts> t = unitTexts(u->position, ctx_.settings.conversion))
+            ctx_.form.setText(ReferenceCaption, t->referenceCaption);
     }
 }
 

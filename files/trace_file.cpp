@@ -189,6 +189,14 @@ void referenceToDbm(TraceRecord& r) {
                                    unitConstant(plainUnitOfKind(r.recordKind)));
 }
 
+int limitMemoryReference(TraceRecord& r, int model) {
+    const int constant = unitConstant(plainUnitOfKind(r.recordKind));
+    const int level = limitInteger(NumberField::ReferenceLevel,
+                                   static_cast<std::int64_t>(r.recordReference) - constant, model);
+    r.recordReference = clampToInt(static_cast<std::int64_t>(level) + constant);
+    return level;
+}
+
 std::string traceCsv(const TraceRecord& r, int kind, const AnalyzerSettings& s, int model) {
     const ModelRow& row = rowOf(model);
     const int rows = kind == kEmptyTraceKind ? kDetailedRows : pointsForKind(kind);

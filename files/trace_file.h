@@ -41,6 +41,9 @@ TraceRecord recordForSave(const TraceRecord& live, int activeKind, const Analyze
 // A memory read from the instrument carries its reference in its own unit;
 // its .dat file holds it in dBm, as a PC save does.
 void referenceToDbm(TraceRecord& r);
+// A memory's reference level brought into the range of the setting (-60 to
+// 10 dBm) and written back in the record's own unit; returns it in dBm.
+int limitMemoryReference(TraceRecord& r, int model);
 
 // The CSV text of a PC save: rows by the active trace's kind, levels from the
 // record's points against its reference plus the offset.

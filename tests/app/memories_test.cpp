@@ -80,6 +80,40 @@ TEST(LoadKva, AMemoryIsAppliedWithItsReferenceInItsOwnUnit) {
     EXPECT_EQ(h.ctx.display.memoryStartNumber, 0) << "a load keeps the save's range";
 }
 
+// A memory's level beyond the instrument's range is brought into it before
+// it is used, and shown in the memory's own unit.
+TEST(LoadKva, AReferenceBeyondTheLevelRangeIsBroughtIntoIt) {
+    struct Case {
+        const char* reference;
+        int level;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"204dBuV", 10, "117"},
+        {"-123dBm", -60, "-60"},
+        {"50dBm", 10, "10"},
+        {"-30dBV", -17, "-30"},
+    };
+    for (const Case& c : cases) {
+        for (int command : {LoadKva, LoadKvaParamOnly}) {
+            SCOPED_TRACE(testing::Message() << c.reference << " command " << command);
+            MemoriesView h;
+            MemoryContent m;
+            m.reference = c.reference;
+            h.memory(5, memoryText(m));
+            int sentLevel = 999;
+            h.sender.script[cmd::SetReferenceLevel] = [&sentLevel](ViewContext& x) {
+                sentLevel = x.settings.referenceLevel;
+                return 1;
+            };
+            h.run(command, {{"5", "", false, false}});
+            EXPECT_EQ(sentLevel, c.level);
+            EXPECT_EQ(h.ctx.settings.referenceLevel, c.level);
+            EXPECT_EQ(h.ctx.form.text(ReferenceEdit), c.shown);
+        }
+    }
+}
+
 TEST(LoadKva, WhatIsNotAWholeMemoryIsNotApplied) {
     struct Case {
         const char* name;

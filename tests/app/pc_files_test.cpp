@@ -362,6 +362,11 @@ TEST(SaveAndLoadPc, TheFullSpanOfAKva730TakesTenMillisecondsAway) {
     h.ctx.options.model = kModelKva730;
     h.view.applyModelLists();
     h.ctx.settings.sweepTime = 0;
+    std::vector<int> sweepsSent;
+    h.sender.script[cmd::SetSweepTime] = [&sweepsSent](ViewContext& c) {
+        sweepsSent.push_back(c.settings.sweepTime);
+        return 1;
+    };
     TraceRecord r;
     r.recordFormat = 3;
     setModelOfRecord(r, kModelKva730);
@@ -373,6 +378,7 @@ TEST(SaveAndLoadPc, TheFullSpanOfAKva730TakesTenMillisecondsAway) {
     EXPECT_EQ(h.selectedItem(SpanList), "FULL");
     EXPECT_EQ(h.ctx.form.findItem(SweepTimeList, "10ms"), -1);
     EXPECT_EQ(h.ctx.settings.sweepTime, 1);
+    EXPECT_EQ(sweepsSent, std::vector<int>{1}) << "30 ms goes out, not the refused 10 ms";
     EXPECT_EQ(h.selectedItem(SweepTimeList), "30ms");
     EXPECT_FALSE(h.ctx.form.enabled(CenterEdit));
 
@@ -381,6 +387,104 @@ TEST(SaveAndLoadPc, TheFullSpanOfAKva730TakesTenMillisecondsAway) {
     h.load(LoadPc, h.datFile("20m.dat", r));
     EXPECT_EQ(h.ctx.form.item(SweepTimeList, 0), "10ms");
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
+}
+
+// The FULL span of every model, and 5G of a KVA730, never go out with 10 ms.
+TEST(SaveAndLoadPc, TheSweepTimeRuleComesBeforeTheSettingsAreSent) {
+    struct Case {
+        int model, span, sent;
+    };
+    const Case cases[] = {{kModelKva710, 14, 1},
+                          {kModelKva710E, 14, 1},
+                          {kModelKva730, 14, 1},
+                          {kModelKva730, 13, 0},
+                          {kModelKva710, 7, 0}};
+    for (const Case& c : cases) {
+        for (int command : {LoadPc, LoadPcParamOnly}) {
+            SCOPED_TRACE(testing::Message() << "model " << c.model << " span " << c.span);
+            FilesView h;
+            h.ctx.options.model = c.model;
+            h.view.applyModelLists();
+            std::vector<int> sweepsSent;
+            h.sender.script[cmd::SetSweepTime] = [&sweepsSent](ViewContext& x) {
+                sweepsSent.push_back(x.settings.sweepTime);
+                return 1;
+            };
+            TraceRecord r;
+            r.recordFormat = recordFormatFor(c.model);
+            setModelOfRecord(r, c.model);
+            r.recordKind = 0;
+            r.recordCenter = 1e9;
+            r.recordSpan = c.span;
+            r.recordSweepTime = 0;
+            h.load(command, h.datFile("t.dat", r));
+            EXPECT_EQ(sweepsSent, std::vector<int>{c.sent});
+            EXPECT_EQ(h.ctx.settings.sweepTime, c.sent);
+        }
+    }
+}
+
+// A level from a file is brought into the reference level's range before it
+// is used: shown, kept and sent within -60 to 10 dBm.
+TEST(SaveAndLoadPc, AReferenceBeyondTheLevelRangeIsBroughtIntoIt) {
+    struct Case {
+        int kind, reference, level;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 200, 10, "10"},
+        {0, -123, -60, "-60"},
+        {0, -20, -20, "-20"},
+        {32, 200, 10, "117"},  // a dBuV record keeps its level in dBm
+    };
+    for (const Case& c : cases) {
+        for (int command : {LoadPc, LoadPcParamOnly}) {
+            SCOPED_TRACE(testing::Message() << c.reference << " kind " << c.kind);
+            FilesView h;
+            int sentLevel = 999;
+            h.sender.script[cmd::SetReferenceLevel] = [&sentLevel](ViewContext& x) {
+                sentLevel = x.settings.referenceLevel;
+                return 1;
+            };
+            TraceRecord r;
+            r.recordFormat = 2;
+            r.recordKind = c.kind;
+            r.recordReference = c.reference;
+            r.recordSpan = 7;
+            r.recordCenter = 1e9;
+            h.load(command, h.datFile("t.dat", r));
+            EXPECT_EQ(sentLevel, c.level);
+            EXPECT_EQ(h.ctx.settings.referenceLevel, c.level);
+            EXPECT_EQ(h.ctx.form.text(ReferenceEdit), c.shown);
+        }
+    }
+}
+
+// The reference edit's caption names the unit the load selects, also where
+// a settings-only load redraws nothing.
+TEST(SaveAndLoadPc, TheReferenceCaptionFollowsTheUnitSelected) {
+    struct Case {
+        int kind;
+        const char* caption;
+    };
+    const Case cases[] = {{0, "Reference(dBm)"}, {32, "Reference(dBuV)"}, {36, "Reference(dBV)"}};
+    for (const Case& c : cases) {
+        for (int command : {LoadPc, LoadPcParamOnly}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << " command " << command);
+            FilesView h;
+            h.ctx.settings.referenceUnit = c.kind == 36 ? 1 : 3;
+            h.view.showSettingUnits();
+            ASSERT_NE(h.ctx.form.text(ReferenceCaption), c.caption);
+            TraceRecord r;
+            r.recordFormat = 2;
+            r.recordKind = c.kind;
+            r.recordReference = -20;
+            r.recordSpan = 7;
+            r.recordCenter = 1e9;
+            h.load(command, h.datFile("t.dat", r));
+            EXPECT_EQ(h.ctx.form.text(ReferenceCaption), c.caption);
+        }
+    }
 }
 
 TEST(SaveAndLoadPc, NothingLoadsWhileTheWindowIsSmall) {
