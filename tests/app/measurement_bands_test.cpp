@@ -238,6 +238,8 @@ TEST(MeasurementBands, AdjacentChannelCursorsClampedAtTheWindow) {
     EXPECT_DOUBLE_EQ(w.ctx.graph.cursorX(5), 250);
     w.answer("ACPREF?", "1.1000G");
     w.type(ReferenceCenterEdit, "1.1G");
+    // The lower channel lies 5 MHz below the reference, far right of the
+    // window too, not 5 MHz below the window's edge (x 276, 226).
     for (int c : {5, 8, 9, 10, 11}) EXPECT_DOUBLE_EQ(w.ctx.graph.cursorX(c), 501) << c;
     EXPECT_EQ(w.view.context().form.text(ReferenceCenterEdit), "1.1000G");
 }
