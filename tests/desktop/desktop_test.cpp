@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
+#include "tests/support/temp_folder.h"
 
 namespace rfv {
 namespace {
@@ -865,6 +869,61 @@ TEST(QtSeams, FileFiltersInQtForm) {
     // The program's own lists name a filter by its pattern: shown once.
     EXPECT_EQ(qtFilter({"*.dat", "*.dat"}), "*.dat");
     EXPECT_EQ(qtFilter({"*.bmp", "*.bmp"}), "*.bmp");
+}
+
+// The save chooser as a user meets it: the second filter chosen, a name typed
+// without an extension, Enter. Gives the chosen path and the overwrite
+// question, if one came (answered No: the chooser stays open, then Cancel).
+struct ChooserOutcome {
+    std::optional<std::string> path;
+    QString question;
+};
+
+ChooserOutcome saveWithSecondFilter(const std::string& folder, const QString& typed) {
+    QtDialogs dialogs(nullptr);
+    FileChooserRequest request;
+    request.filters = {{"*.dat", "*.dat"}, {"*.csv", "*.csv"}};
+    request.defaultExtension = "dat";
+    ChooserOutcome outcome;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(types && name);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentIndex(), 1);
+        name->setText(QString::fromStdString(folder + "/") + typed);
+        QTimer::singleShot(0, [&, chooser] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                outcome.question = box->text();
+                box->button(QMessageBox::No)->click();
+                QTimer::singleShot(0, chooser, &QDialog::reject);
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    outcome.path = dialogs.saveFile(request);
+    return outcome;
+}
+
+TEST(QtSeams, TheChosenFilterGivesTheExtensionTheOverwriteQuestionNames) {
+    app();
+    {
+        test::TempFolder folder;
+        folder.file("trace1.dat", "old");
+        const ChooserOutcome o = saveWithSecondFilter(folder.path, "trace1");
+        EXPECT_TRUE(o.question.isEmpty()) << o.question.toStdString();
+        EXPECT_EQ(o.path, folder.name("trace1.csv"));
+    }
+    {
+        test::TempFolder folder;
+        folder.file("trace1.csv", "old");
+        const ChooserOutcome o = saveWithSecondFilter(folder.path, "trace1");
+        EXPECT_TRUE(o.question.contains("trace1.csv")) << o.question.toStdString();
+        EXPECT_EQ(o.path, std::nullopt);
+    }
 }
 
 TEST(QtSeams, TimersRunByNumberUntilStopped) {
