@@ -1,5 +1,7 @@
 #include "desktop/form_widget.h"
 
+#include <qdrawutil.h>
+
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,6 +24,7 @@
 
 #include "app/form_catalogue.h"
 #include "desktop/graph_widget.h"
+#include "display/colour_contrast.h"
 #include "model/control_ids.h"
 
 namespace rfv {
@@ -34,6 +36,10 @@ QString qs(const std::string& s) {
 }
 std::string ss(const QString& s) {
     return s.toLatin1().toStdString();
+}
+Colour toColour(const QColor& c) {
+    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+           static_cast<Colour>(c.blue()) << 16;
 }
 
 // Check boxes drawn with the push-button look.
@@ -404,6 +410,14 @@ void FormWidget::reflect(int id, ControlChange what) {
                                  c->hasTextColour ? toQColor(c->textColour)
                                                   : standard.color(group, role));
                 pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+            }
+            // The field gives way where the text would not read on it.
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                const QColor field = standard.color(group, QPalette::Base);
+                pal.setColor(group, QPalette::Base,
+                             c->hasTextColour
+                                 ? toQColor(readableBackground(c->textColour, toColour(field)))
+                                 : field);
             }
             w->setPalette(pal);
             break;

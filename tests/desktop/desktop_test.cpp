@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/form_catalogue.h"
+#include "app/measurement_bands.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/graph_widget.h"
@@ -39,10 +40,12 @@
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
 #include "desktop/wait_window_dialog.h"
+#include "display/colour_contrast.h"
 #include "display/level_units.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
 #include "model/control_ids.h"
+#include "model/word_list.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
@@ -676,6 +679,41 @@ TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Text),
               frame->form()->palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_TRUE(events.log.empty());
+}
+
+// The band edits keep the colours of their cursors, on a field they read on:
+// every measuring function with the preset colours and with colours a user
+// may pick (yellow stood on white at 1.1 : 1).
+TEST_F(Desktop, ColouredEditsReadOnTheirFields) {
+    const int edits[] = {BandCenterEdit, BandWidthEdit, ReferenceCenterEdit, ReferenceWidthEdit};
+    AppOptions presets;
+    presetAppOptions(presets);
+    AppOptions picked = presets;
+    picked.cursorColor = {0, 0xFFFFFF, 0x808080, 0x00FFFF, 0x000000};
+    for (const AppOptions& options : {presets, picked}) {
+        for (int mode = 0; mode <= MeasFc; ++mode) {
+            for (int acpMode = 0; acpMode <= 2; ++acpMode) {
+                AnalyzerSettings s;
+                s.measurementMode = mode;
+                s.acpMode = acpMode;
+                showBandEditColours(form, s, options);
+                for (int id : edits) {
+                    const QPalette pal = widget<QLineEdit>(id)->palette();
+                    const QColor text = pal.color(QPalette::Active, QPalette::Text);
+                    const QColor field = pal.color(QPalette::Active, QPalette::Base);
+                    const auto colour = [](const QColor& c) {
+                        return Colour(c.red() | c.green() << 8 | c.blue() << 16);
+                    };
+                    EXPECT_GE(contrastRatio(colour(text), colour(field)), kReadableContrast)
+                        << "edit " << id << " mode " << mode << " " << text.name().toStdString()
+                        << " on " << field.name().toStdString();
+                    if (form.find(id)->hasTextColour) {
+                        EXPECT_EQ(colour(text), form.find(id)->textColour) << "its own colour";
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
