@@ -266,9 +266,10 @@ QWidget* FormWidget::create(const ControlState& c) {
         case ControlKind::GroupBox:
             return new FormGroupBox(this);
         case ControlKind::Frame: {
-            // A layout frame of the form that draws nothing and takes no clicks.
-            auto* f = new QFrame(this);
-            f->setFrameShape(QFrame::NoFrame);
+            // A layout frame of the form that draws nothing and takes no
+            // clicks: a plain widget, not a QFrame, which a screen reader
+            // would announce as a window.
+            auto* f = new QWidget(this);
             f->setAttribute(Qt::WA_TransparentForMouseEvents);
             return f;
         }

@@ -126,7 +126,7 @@ bool hasWidgetOfItsKind(const ControlState& c, QWidget* w) {
         case ControlKind::GroupBox:
             return qobject_cast<QGroupBox*>(w);
         case ControlKind::Frame:
-            return qobject_cast<QFrame*>(w);
+            return w && !qobject_cast<QFrame*>(w);
         case ControlKind::ScrollBar:
             return qobject_cast<QScrollBar*>(w);
         case ControlKind::UpDown:
@@ -153,11 +153,24 @@ TEST_F(Desktop, EveryControlHasAWidgetOfItsKindWithTextAndAccessibleName) {
         ASSERT_NE(w, nullptr) << id;
         EXPECT_TRUE(hasWidgetOfItsKind(c, w)) << id;
         EXPECT_EQ(w->accessibleName().toStdString(), c.accessibleName) << id;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << id;
+        // A layout frame is nothing a user meets; every control has a name.
+        EXPECT_EQ(w->accessibleName().isEmpty(), c.kind == ControlKind::Frame) << id;
         if (c.kind != ControlKind::Graph) {
             EXPECT_EQ(shownText(w).toStdString(), c.text) << id;
         }
         EXPECT_EQ(w->isEnabled(), c.enabled) << id;
+    }
+}
+
+// The two layout frames are no windows to a screen reader: a plain role
+// (AT-SPI's filler), no name.
+TEST_F(Desktop, LayoutFramesHaveAPlainRoleAndNoName) {
+    for (int id : {PanelFrame1, PanelFrame2}) {
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(frame->form()->widgetFor(id));
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_EQ(a->role(), QAccessible::Client) << id;
+        EXPECT_EQ(a->text(QAccessible::Name), "") << id;
     }
 }
 
