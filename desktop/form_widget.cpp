@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/form_catalogue.h"
@@ -105,6 +107,17 @@ protected:
         style()->drawItemText(&p, text, Qt::AlignCenter, palette(), isEnabled(), title(),
                               QPalette::WindowText);
     }
+};
+
+// A scroll bar of the form. Its value changes by the user's actions (which
+// report themselves), by the form (with signals blocked) or by assistive
+// technology setting it: that last change acts as the user's scroll.
+class FormScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    // The position the user's last action reported; the value change that
+    // follows it is that action's own.
+    std::optional<int> reported;
 };
 
 // Group boxes and frames go under the controls they hold; larger ones first.
@@ -274,20 +287,25 @@ QWidget* FormWidget::create(const ControlState& c) {
             return f;
         }
         case ControlKind::ScrollBar: {
-            auto* s = new QScrollBar(c.vertical ? Qt::Vertical : Qt::Horizontal, this);
+            auto* s = new FormScrollBar(c.vertical ? Qt::Vertical : Qt::Horizontal, this);
             connect(s, &QScrollBar::actionTriggered, this, [this, id, s](int action) {
                 if (action == QAbstractSlider::SliderNoAction) return;
                 const int pos = s->sliderPosition();
+                s->reported = pos;
                 form_.userPosition(id, pos);
                 events_.onScroll(id, toScrollAction(action), pos);
                 if (action != QAbstractSlider::SliderMove)
                     events_.onScroll(id, ScrollAction::End, pos);
             });
-            connect(s, &QScrollBar::sliderReleased, this, [this, id, s] {
-                const int pos = s->sliderPosition();
+            auto moved = [this, id](int pos) {
                 form_.userPosition(id, pos);
                 events_.onScroll(id, ScrollAction::Position, pos);
                 events_.onScroll(id, ScrollAction::End, pos);
+            };
+            connect(s, &QScrollBar::sliderReleased, this,
+                    [s, moved] { moved(s->sliderPosition()); });
+            connect(s, &QScrollBar::valueChanged, this, [s, moved](int value) {
+                if (std::exchange(s->reported, std::nullopt) != value) moved(value);
             });
             return s;
         }
@@ -388,7 +406,8 @@ void FormWidget::reflect(int id, ControlChange what) {
             }
             break;
         case ControlChange::Range:
-            if (auto* s = qobject_cast<QScrollBar*>(w)) {
+            if (auto* s = dynamic_cast<FormScrollBar*>(w)) {
+                s->reported.reset();
                 // With a page of p the thumb's start goes up to maximum - p + 1.
                 const int last =
                     c->page > 0 ? std::max(c->minimum, c->maximum - c->page + 1) : c->maximum;

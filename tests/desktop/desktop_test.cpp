@@ -662,6 +662,33 @@ TEST_F(Desktop, ScrollBarReportsUserStepsNotProgramPositions) {
     EXPECT_EQ(events.log[0], "scroll 1200 " + std::to_string(int(ScrollAction::LineDown)) + " 101");
 }
 
+// A screen reader sets the value: the graph follows as after the user's own
+// scroll to that position. The user's steps are still reported once.
+TEST_F(Desktop, AScrollBarValueSetByAssistiveTechnologyActsAsTheUsersScroll) {
+    frame->show();
+    for (int id : {HorizontalScroll, VerticalScroll}) {
+        form.setEnabled(id, true);
+        form.setVisible(id, true);
+        form.setRange(id, 0, 500);
+        form.setPosition(id, 100);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget<QScrollBar>(id));
+        ASSERT_TRUE(a && a->valueInterface()) << id;
+        events.log.clear();
+        a->valueInterface()->setCurrentValue(300);
+        EXPECT_EQ(form.position(id), 300);
+        const std::string scroll = "scroll " + std::to_string(id) + " ";
+        EXPECT_EQ(events.log, (std::vector<std::string>{
+                                  scroll + std::to_string(int(ScrollAction::Position)) + " 300",
+                                  scroll + std::to_string(int(ScrollAction::End)) + " 300"}));
+
+        events.log.clear();
+        widget<QScrollBar>(id)->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(events.log.size(), 2u) << "the step and its end, once";
+        form.setPosition(id, 250);  // the program's own change reports nothing
+        EXPECT_EQ(events.log.size(), 2u);
+    }
+}
+
 // The model's range 0..999 with a page of 125 (x8 zoom): the thumb's start
 // stops at 875.
 TEST_F(Desktop, ScrollBarPageShortensItsReach) {
