@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The window needs the widgets' application object.
+    // Only a run with a window makes the widgets' application object (it
+    // needs a display); the options' own errors are told from here on.
     QApplication app(argc, argv);
     QApplication::setApplicationName("RFV520");
     QCommandLineParser& args = line.parser;
