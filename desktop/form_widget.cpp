@@ -1,7 +1,5 @@
 #include "desktop/form_widget.h"
 
-#include <qdrawutil.h>
-
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
