@@ -111,12 +111,14 @@ struct ProgressStep {
 };
 
 // What the user does in dialog 146: types the numbers, sets the check boxes
-// and presses OK. Each attempt the rules refuse shows their message and leaves
-// the dialog open for the next attempt; no attempt left presses Cancel.
+// and presses OK. Each attempt the rules refuse shows their message, and each
+// their question is answered No for, leaves the dialog open for the next
+// attempt; no attempt left presses Cancel.
 struct NumberDialogAttempt {
     std::string start, end;
     bool trace = true;
     bool param = false;
+    bool yes = true;  // the answer to the rules' question, if they ask one
 };
 
 // Records every message; file choosers and the dialogs answer from queues
@@ -179,8 +181,13 @@ public:
             dialog.checkTrace(a.trace);
             dialog.checkParam(a.param);
             const std::optional<std::string> refused = dialog.confirm();
-            if (!refused) return true;
-            messages.push_back({*refused, "", MessageIcon::Warning});
+            if (refused) {
+                messages.push_back({*refused, "", MessageIcon::Warning});
+                continue;
+            }
+            const std::optional<std::string> question = dialog.question();
+            if (question) numberQuestions.push_back(*question);
+            if (!question || a.yes) return true;
         }
         return false;
     }
@@ -292,6 +299,7 @@ public:
     std::vector<std::optional<bool>> conversionAnswers;
     std::vector<ShownNumberDialog> numberDialogsShown;
     std::vector<std::vector<NumberDialogAttempt>> numberAnswers;
+    std::vector<std::string> numberQuestions;  // asked after an attempt's OK
     std::vector<ShownMeasuringFunction> functionsShown;
     std::vector<std::optional<int>> functionAnswers;
     std::vector<TraceChecks> traceSelectionsShown;

@@ -22,4 +22,16 @@ std::vector<FileFilter> fileFilterList(std::string_view list) {
     return filters;
 }
 
+std::string defaultExtensionFor(const FileChooserRequest& request, std::size_t chosen) {
+    if (request.defaultExtension.empty() || chosen >= request.filters.size())
+        return request.defaultExtension;
+    std::string_view pattern = request.filters[chosen].patterns;
+    pattern = pattern.substr(0, pattern.find(';'));
+    if (!pattern.starts_with("*.")) return request.defaultExtension;
+    pattern.remove_prefix(2);
+    if (pattern.empty() || pattern.find_first_of("*?.[ ") != std::string_view::npos)
+        return request.defaultExtension;
+    return std::string(pattern);
+}
+
 }  // namespace rfv

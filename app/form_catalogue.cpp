@@ -50,8 +50,9 @@ constexpr Entry kControls[] = {
     {VbwCaption, K::StaticText, "VBW(Hz)", ""},
     {VbwList, K::List, "", "VBW(Hz)"},
     {VbwAutoCheck, K::CheckBox, "Auto", "VBW Auto"},
-    {PanelFrame1, K::Frame, "", "Frame 1"},
-    {PanelFrame2, K::Frame, "", "Frame 2"},
+    // Layout frames: nothing a user meets, so nothing to name.
+    {PanelFrame1, K::Frame, "", ""},
+    {PanelFrame2, K::Frame, "", ""},
 
     {LevelGroup, K::GroupBox, "Level", ""},
     {ReferenceCaption, K::StaticText, "Reference(dBm)", ""},

@@ -24,4 +24,9 @@ void HardCopyDialog::onCommand(int id, HardCopyWindow& window) {
     }
 }
 
+std::string hardCopyPictureDescription(const HardCopyImage& image) {
+    return std::string(kHardCopyPictureName) + ", " + std::to_string(image.strips()) + " of " +
+           std::to_string(kDumpStrips) + " strips";
+}
+
 }  // namespace rfv

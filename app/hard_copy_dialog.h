@@ -4,6 +4,8 @@
 // the client area with "Please wiat..." while the transfer runs, and hands
 // the commands of its popup menu (MENU_HC, "Hide menu") here.
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/hard_copy_session.h"
@@ -47,6 +49,11 @@ private:
     Dialogs& dialogs_;
     HardCopySession session_;
 };
+
+// The picture as a screen reader hears it: its name, and a description that
+// follows the transfer ("Instrument screen, 7 of 22 strips").
+inline constexpr std::string_view kHardCopyPictureName = "Instrument screen";
+std::string hardCopyPictureDescription(const HardCopyImage& image);
 
 // Records what the rules asked of the window; renders a scripted picture.
 class RecordingHardCopyWindow final : public HardCopyWindow {

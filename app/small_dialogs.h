@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/program_version.h"
 #include "model/settings.h"
 
 namespace rfv {
 
 struct AboutTexts {
     std::string caption = "Version information";
-    std::string program = "RFV520 Version 2.10";  // 1220
-    std::string model;                            // 1219, with a leading blank
-    std::string version;                          // 1225
+    std::string program = "RFV520 Version " + std::string(kProgramVersion);  // 1220
+    std::string model;    // 1219, with a leading blank
+    std::string version;  // 1225
     std::string notice;
     bool operator==(const AboutTexts&) const = default;
 };

@@ -19,10 +19,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/form_catalogue.h"
 #include "desktop/graph_widget.h"
+#include "display/colour_contrast.h"
 #include "model/control_ids.h"
 
 namespace rfv {
@@ -34,6 +37,10 @@ QString qs(const std::string& s) {
 }
 std::string ss(const QString& s) {
     return s.toLatin1().toStdString();
+}
+Colour toColour(const QColor& c) {
+    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+           static_cast<Colour>(c.blue()) << 16;
 }
 
 // Check boxes drawn with the push-button look.
@@ -99,6 +106,17 @@ protected:
         style()->drawItemText(&p, text, Qt::AlignCenter, palette(), isEnabled(), title(),
                               QPalette::WindowText);
     }
+};
+
+// A scroll bar of the form. Its value changes by the user's actions (which
+// report themselves), by the form (with signals blocked) or by assistive
+// technology setting it: that last change acts as the user's scroll.
+class FormScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    // The position the user's last action reported; the value change that
+    // follows it is that action's own.
+    std::optional<int> reported;
 };
 
 // Group boxes and frames go under the controls they hold; larger ones first.
@@ -260,27 +278,33 @@ QWidget* FormWidget::create(const ControlState& c) {
         case ControlKind::GroupBox:
             return new FormGroupBox(this);
         case ControlKind::Frame: {
-            // A layout frame of the form that draws nothing and takes no clicks.
-            auto* f = new QFrame(this);
-            f->setFrameShape(QFrame::NoFrame);
+            // A layout frame of the form that draws nothing and takes no
+            // clicks: a plain widget, not a QFrame, which a screen reader
+            // would announce as a window.
+            auto* f = new QWidget(this);
             f->setAttribute(Qt::WA_TransparentForMouseEvents);
             return f;
         }
         case ControlKind::ScrollBar: {
-            auto* s = new QScrollBar(c.vertical ? Qt::Vertical : Qt::Horizontal, this);
+            auto* s = new FormScrollBar(c.vertical ? Qt::Vertical : Qt::Horizontal, this);
             connect(s, &QScrollBar::actionTriggered, this, [this, id, s](int action) {
                 if (action == QAbstractSlider::SliderNoAction) return;
                 const int pos = s->sliderPosition();
+                s->reported = pos;
                 form_.userPosition(id, pos);
                 events_.onScroll(id, toScrollAction(action), pos);
                 if (action != QAbstractSlider::SliderMove)
                     events_.onScroll(id, ScrollAction::End, pos);
             });
-            connect(s, &QScrollBar::sliderReleased, this, [this, id, s] {
-                const int pos = s->sliderPosition();
+            auto moved = [this, id](int pos) {
                 form_.userPosition(id, pos);
                 events_.onScroll(id, ScrollAction::Position, pos);
                 events_.onScroll(id, ScrollAction::End, pos);
+            };
+            connect(s, &QScrollBar::sliderReleased, this,
+                    [s, moved] { moved(s->sliderPosition()); });
+            connect(s, &QScrollBar::valueChanged, this, [s, moved](int value) {
+                if (std::exchange(s->reported, std::nullopt) != value) moved(value);
             });
             return s;
         }
@@ -381,7 +405,8 @@ void FormWidget::reflect(int id, ControlChange what) {
             }
             break;
         case ControlChange::Range:
-            if (auto* s = qobject_cast<QScrollBar*>(w)) {
+            if (auto* s = dynamic_cast<FormScrollBar*>(w)) {
+                s->reported.reset();
                 // With a page of p the thumb's start goes up to maximum - p + 1.
                 const int last =
                     c->page > 0 ? std::max(c->minimum, c->maximum - c->page + 1) : c->maximum;
@@ -404,6 +429,14 @@ void FormWidget::reflect(int id, ControlChange what) {
                                  c->hasTextColour ? toQColor(c->textColour)
                                                   : standard.color(group, role));
                 pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+            }
+            // The field gives way where the text would not read on it.
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                const QColor field = standard.color(group, QPalette::Base);
+                pal.setColor(group, QPalette::Base,
+                             c->hasTextColour
+                                 ? toQColor(readableBackground(c->textColour, toColour(field)))
+                                 : field);
             }
             w->setPalette(pal);
             break;

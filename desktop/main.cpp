@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/program_version.h"
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
 #include "model/word_list.h"
@@ -25,27 +26,55 @@ std::string settingsFolder() {
     return config.toStdString();
 }
 
+// The command line, read before any application object is made.
+struct CommandLine {
+    CommandLine() {
+        parser.setApplicationDescription("PC software for Spectrum Analyzer - RFV520");
+        for (const QCommandLineOption* o :
+             {&help, &version, &device, &baud, &screenshot, &screenshotDelay})
+            parser.addOption(*o);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help{{"h", "help"}, "Displays help on commandline options."};
+    const QCommandLineOption version{{"v", "version"}, "Displays version information."};
+    const QCommandLineOption device{"device", "Serial device to use instead of the COM setting.",
+                                    "PATH"};
+    const QCommandLineOption baud{
+        "baud", "Baud rate to use instead of the setting (2400 to 57600).", "RATE"};
+    const QCommandLineOption screenshot{
+        "screenshot", "Save a picture of the window once it is up, then close.", "FILE"};
+    const QCommandLineOption screenshotDelay{
+        "screenshot-delay", "Milliseconds after the start-up exchange (default 1500).", "MS",
+        "1500"};
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help and version answer before anything needs a display. Qt's own
+    // options (-platform, -display) are not known here and stay for the
+    // application object to take out.
+    CommandLine line;
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+    line.parser.parse(arguments);
+    if (line.parser.isSet(line.help)) {
+        const QCoreApplication named(argc, argv);  // the usage line names the program
+        std::fputs(qPrintable(line.parser.helpText()), stdout);
+        return 0;
+    }
+    if (line.parser.isSet(line.version)) {
+        std::printf("rfv520 %.*s\n", static_cast<int>(rfv::kProgramVersion.size()),
+                    rfv::kProgramVersion.data());
+        return 0;
+    }
+
+    // Only a run with a window makes the widgets' application object (it
+    // needs a display); the options' own errors are told from here on.
     QApplication app(argc, argv);
     QApplication::setApplicationName("RFV520");
-
-    QCommandLineParser args;
-    args.addHelpOption();
-    const QCommandLineOption device("device", "Serial device to use instead of the COM setting.",
-                                    "PATH");
-    const QCommandLineOption baud(
-        "baud", "Baud rate to use instead of the setting (2400 to 57600).", "RATE");
-    const QCommandLineOption screenshot(
-        "screenshot", "Save a picture of the window once it is up, then close.", "FILE");
-    const QCommandLineOption screenshotDelay(
-        "screenshot-delay", "Milliseconds after the start-up exchange (default 1500).", "MS",
-        "1500");
-    args.addOption(device);
-    args.addOption(baud);
-    args.addOption(screenshot);
-    args.addOption(screenshotDelay);
+    QCommandLineParser& args = line.parser;
     args.process(app);
 
     // The program works in its own folder later: paths given here are taken
@@ -53,24 +82,25 @@ int main(int argc, char** argv) {
     const QDir startFolder = QDir::current();
     rfv::ProgramOptions options;
     options.programFolder = settingsFolder();
-    if (args.isSet(device))
-        options.device = startFolder.absoluteFilePath(args.value(device)).toLocal8Bit().toStdString();
-    if (args.isSet(baud)) {
-        const int rate = args.value(baud).toInt();
+    if (args.isSet(line.device))
+        options.device =
+            startFolder.absoluteFilePath(args.value(line.device)).toLocal8Bit().toStdString();
+    if (args.isSet(line.baud)) {
+        const int rate = args.value(line.baud).toInt();
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
         if (found == rfv::baudRateValues.end()) {
             std::fprintf(stderr, "rfv520: unsupported baud rate %s\n",
-                         qPrintable(args.value(baud)));
+                         qPrintable(args.value(line.baud)));
             return 2;
         }
         options.baudIndex = static_cast<int>(found - rfv::baudRateValues.begin());
     }
 
     bool delayOk = false;
-    const int delay = args.value(screenshotDelay).toInt(&delayOk);
+    const int delay = args.value(line.screenshotDelay).toInt(&delayOk);
     if (!delayOk || delay < 0) {
         std::fprintf(stderr, "rfv520: --screenshot-delay takes milliseconds, not %s\n",
-                     qPrintable(args.value(screenshotDelay)));
+                     qPrintable(args.value(line.screenshotDelay)));
         return 2;
     }
 
@@ -79,8 +109,8 @@ int main(int argc, char** argv) {
         std::fputs("rfv520: SIGTERM and SIGINT will not close the window cleanly\n", stderr);
 
     bool screenshotFailed = false;
-    if (args.isSet(screenshot)) {
-        const QString file = startFolder.absoluteFilePath(args.value(screenshot));
+    if (args.isSet(line.screenshot)) {
+        const QString file = startFolder.absoluteFilePath(args.value(line.screenshot));
         // Counted from the end of the start-up exchange.
         program.setStartedHandler([&program, &screenshotFailed, file, delay] {
             QTimer::singleShot(delay, &program.frame(), [&program, &screenshotFailed, file] {

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "app/file_filter_list.h"
 #include "desktop/window_pictures.h"
 
 namespace rfv {
@@ -35,8 +36,18 @@ std::optional<std::string> runChooser(QWidget* parent, const FileChooserRequest&
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setNameFilters(filterList(request));
+    const QStringList filters = filterList(request);
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(qs(request.defaultExtension));
+    // A name typed without an extension takes the chosen filter's, so the
+    // overwrite question names the file that will be written.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &request, filters](const QString& filter) {
+                         const qsizetype chosen = filters.indexOf(filter);
+                         if (chosen < 0) return;
+                         dialog.setDefaultSuffix(
+                             qs(defaultExtensionFor(request, static_cast<std::size_t>(chosen))));
+                     });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.initialName.empty()) dialog.selectFile(qs(request.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

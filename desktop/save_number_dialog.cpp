@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -110,6 +111,16 @@ void SaveNumberDialog::accept() {
         if (showsRefusal_) showMessageBox(this, *refused, "", MessageIcon::Warning);
         start_->setFocus();
         return;
+    }
+    if (const std::optional<std::string> question = rules_.question()) {
+        // No by default: a second Enter erases nothing.
+        QMessageBox box(QMessageBox::Question, windowTitle(), latin(*question),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) {
+            start_->setFocus();
+            return;
+        }
     }
     QDialog::accept();
 }

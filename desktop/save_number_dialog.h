@@ -33,7 +33,7 @@ public:
     SaveNumberDialog(Csavenumber& rules, QWidget* parent = nullptr);
 
     // OK hands the rules what was typed; numbers they refuse keep the dialog
-    // open after their message.
+    // open after their message, and so does No to their question.
     void accept() override;
 
     MemoryNumberBox* startBox() const { return start_; }  // edit 1126, up-down 1124

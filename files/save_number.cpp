@@ -54,6 +54,14 @@ std::optional<std::string> Csavenumber::confirm() {
     return std::nullopt;
 }
 
+std::optional<std::string> Csavenumber::question() const {
+    if (mode_ != NumberDialogMode::Delete || choice() == 0) return std::nullopt;
+    const std::string memories =
+        start_ == end_ ? "memory " + std::to_string(start_)
+                       : "memories " + std::to_string(start_) + " to " + std::to_string(end_);
+    return "Delete " + memories + " from the instrument?";
+}
+
 int Csavenumber::numberOf(std::string_view text) {
     std::size_t p = 0;
     while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;

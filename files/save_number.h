@@ -44,6 +44,12 @@ public:
     // a save and a delete 0 to 100 with the end not below the start.
     std::optional<std::string> confirm();
 
+    // After a confirm() that let the dialog close: the question the user
+    // answers before memories are erased ("Delete memories 0 to 99 from the
+    // instrument?"), No by default; No keeps the dialog open. Nothing for a
+    // save, a load, or a delete with neither part chosen.
+    std::optional<std::string> question() const;
+
     // After a confirm() that let the dialog close.
     int startNumber() const { return start_; }
     int endNumber() const { return end_; }

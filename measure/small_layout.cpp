@@ -127,6 +127,34 @@ constexpr RightPlacement kSummary[] = {
     {GraphUnitLabel, 80, 315, 75, 15},
 };
 
+// A summary value is described by the caption beside it (or the box around
+// it), as the large layout describes the edge labels by what they show.
+struct DescribedBy {
+    int value;
+    int caption;
+    std::string_view text;  // when no caption control names it
+};
+constexpr DescribedBy kDescriptions[] = {
+    {ActiveTraceCaption, CenterCaption, ""},
+    {XZoomCaption, SpanCaption, ""},
+    {YZoomCaption, RbwCaption, ""},
+    {UnitCaption, VbwCaption, ""},
+    {NumberCaption, ReferenceCaption, ""},
+    {MarkerModeCaption, OffsetCaption, ""},
+    {Marker1LevelCaption, ImpedanceCaption, ""},
+    {Marker1FrequencyCaption, AttenuatorCaption, ""},
+    {Marker2LevelCaption, ScaleCaption, ""},
+    {Marker2FrequencyCaption, SweepTimeCaption, ""},
+    {ZoneCenterCaption, DetectionCaption, ""},
+    {CalculationModeCaption, CalculationGroup, ""},
+    {ResultCaption, SettingsGroup, ""},
+    {ZoneWidthCaption, BandCenterCaption, ""},
+    {LeftEdgeLabel, BandWidthCaption, ""},
+    {RightEdgeLabel, ReferenceCenterCaption, ""},
+    {GraphUnitLabel, ReferenceWidthCaption, ""},
+    {XdbCaption, 0, "Result"},
+};
+
 constexpr std::array<std::string_view, 5> kCalculationNames{"Normal", "Max Hold", "Min Hold",
                                                             "Average", "OverWrite"};
 constexpr std::array<std::string_view, 7> kMeasurementNames{
@@ -273,12 +301,19 @@ AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int
                                  const SummaryLevels& levels) {
     // The large layout's names, before the summary's texts replace its captions.
     AccessibleNames large;
-    for (const RightPlacement& p : kSummary) large.emplace_back(p.id, form.accessibleName(p.id));
+    for (const RightPlacement& p : kSummary)
+        large.push_back({p.id, form.accessibleName(p.id), form.accessibleDescription(p.id)});
     for (int id : kHidden) form.setVisible(id, false);
     writeSummary(form, s, model, levels);
     writeRows(form, s);
-    // A value shown in a caption's place must not be read out as that caption.
-    for (const RightPlacement& p : kSummary) form.setAccessibleName(p.id, form.text(p.id));
+    // A value shown in a caption's place must not be read out as that
+    // caption, nor described as what the large layout showed there.
+    for (const RightPlacement& p : kSummary) {
+        form.setAccessibleName(p.id, form.text(p.id));
+        form.setAccessibleDescription(p.id, "");
+    }
+    for (const DescribedBy& d : kDescriptions)
+        form.setAccessibleDescription(d.value, d.caption ? form.text(d.caption) : d.text);
     return large;
 }
 
@@ -294,7 +329,10 @@ void leaveSmallLayout(FormModel& form, const AccessibleNames& names) {
     for (int id : kHidden)
         if (id != HorizontalScroll && id != VerticalScroll) form.setVisible(id, true);
     for (const Caption& c : kLargeCaptions) form.setText(c.id, c.text);
-    for (const auto& [id, name] : names) form.setAccessibleName(id, name);
+    for (const AccessibleText& t : names) {
+        form.setAccessibleName(t.id, t.name);
+        form.setAccessibleDescription(t.id, t.description);
+    }
 }
 
 }  // namespace rfv

@@ -5,7 +5,6 @@
 // at the right edge. The summary reuses static texts of the panel.
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "model/form_model.h"
@@ -33,9 +32,15 @@ struct SummaryLevels {
     int attenuator = 0;
 };
 
-// The accessible names of the large layout, kept while the summary's
-// controls are named by what they show.
-using AccessibleNames = std::vector<std::pair<int, std::string>>;
+// The accessible names and descriptions of the large layout, kept while the
+// summary's controls are named by what they show and described by the
+// caption beside them.
+struct AccessibleText {
+    int id = 0;
+    std::string name;
+    std::string description;
+};
+using AccessibleNames = std::vector<AccessibleText>;
 
 // Hides the controls and writes the summary and the measurement rows, once,
 // from the settings, the model's words and the texts the form holds now.
@@ -45,7 +50,8 @@ AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int
 // Places the summary column and the graph; placing a control shows it.
 void placeSmallLayout(FormModel& form, int width, int height, int border);
 // Shows again what entering hid, except the scroll bars (the zoom decides
-// theirs), and puts back the captions and names of the large layout.
+// theirs), and puts back the captions, names and descriptions of the large
+// layout.
 void leaveSmallLayout(FormModel& form, const AccessibleNames& names);
 
 }  // namespace rfv

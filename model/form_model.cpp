@@ -245,6 +245,10 @@ void FormModel::setAccessibleDescription(int id, std::string_view text) {
         notify(id, ControlChange::AccessibleName);
     }
 }
+std::string FormModel::accessibleDescription(int id) const {
+    auto* c = find(id);
+    return c ? c->accessibleDescription : std::string();
+}
 
 void FormModel::replace(const ControlState& state) {
     ControlState* c = get(state.id);

@@ -143,6 +143,7 @@ public:
     // prefix and suffix, whenever that text changes (caption may be id itself).
     void nameAfter(int id, int caption, std::string_view prefix = {}, std::string_view suffix = {});
     void setAccessibleDescription(int id, std::string_view text);
+    std::string accessibleDescription(int id) const;
     // The control whose text names `id` (0 when none); the control itself
     // when it is named by its own text.
     int namedAfter(int id) const;

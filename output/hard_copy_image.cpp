@@ -21,6 +21,7 @@ void HardCopyImage::setRows(const PictureRows& rows) {
 
 void HardCopyImage::clear() {
     std::fill(bytes_.begin() + L::kPixels, bytes_.end(), std::uint8_t{0});
+    strips_ = 0;
 }
 
 std::span<const std::uint8_t, kScreenRowBytes> HardCopyImage::rowFromTop(int y) const {

@@ -30,6 +30,10 @@ public:
 
     // The kept rows, the first one stored first (the bottom row of the picture).
     void setRows(const PictureRows& rows);
+    // How many of the screen's 22 strips it holds; the rest stays white.
+    void setStrips(int strips) { strips_ = strips; }
+    int strips() const { return strips_; }
+    // Every pixel white, no strip.
     void clear();
 
     std::span<const std::uint8_t, hard_copy_layout::kSize> bytes() const { return bytes_; }
@@ -39,6 +43,7 @@ public:
 
 private:
     Bytes bytes_{};
+    int strips_ = 0;
 };
 
 }  // namespace rfv

@@ -48,7 +48,6 @@ void HardCopySession::showConnectionMessage() {
 void HardCopySession::open() {
     image_.clear();
     received_ = 0;
-    strips_ = 0;
     lineMayHaveMore_ = false;
     waitText_ = true;
     state_ = State::Opened;
@@ -93,7 +92,7 @@ void HardCopySession::onReceiveTimer() {
     const DecodedDump dump = decodeScreenDump(
         std::span<const std::uint8_t>(link_.replyData(), static_cast<std::size_t>(received_)));
     image_.setRows(thinScreenRows(dump.screen));
-    strips_ = dump.strips;
+    image_.setStrips(dump.strips);
     if (got <= 0 || dump.complete || received_ >= kReplyCapacity)
         endTransfer(got <= 0 && room > 0, dump.complete);
     else
@@ -107,7 +106,7 @@ void HardCopySession::endTransfer(bool lineQuiet, bool complete) {
     lineMayHaveMore_ = !lineQuiet && !complete;
     notifyChanged();
     // Bytes that hold no strip (an "ERR", noise) are no answer either.
-    if (strips_ == 0) showConnectionMessage();
+    if (image_.strips() == 0) showConnectionMessage();
 }
 
 void HardCopySession::close() {

@@ -45,7 +45,7 @@ public:
     bool waitTextShown() const { return waitText_; }
     const HardCopyImage& image() const { return image_; }
     int bytesReceived() const { return received_; }
-    int stripsReceived() const { return strips_; }
+    int stripsReceived() const { return image_.strips(); }
     bool receiving() const { return state_ == State::Receiving; }
 
 private:
@@ -68,7 +68,6 @@ private:
     bool waitText_ = false;
     bool lineMayHaveMore_ = false;
     int received_ = 0;  // L: bytes in the reply buffer since "PRT"
-    int strips_ = 0;
 };
 
 }  // namespace rfv

@@ -289,6 +289,31 @@ TEST(KvaDataDelete, TheProgressWindowCountsThroughTheRange) {
     EXPECT_EQ(h.port.written, "");
 }
 
+// Nothing is erased before the user says Yes to the range chosen; No (the
+// default, what a second Enter gives) goes back to the numbers.
+TEST(KvaDataDelete, AsksBeforeErasingAndNoErasesNothing) {
+    MemoriesView h;
+    h.run(KvaDataDelete, {{"0", "99", true, true, false}});
+    EXPECT_EQ(h.dialogs.numberQuestions,
+              (std::vector<std::string>{"Delete memories 0 to 99 from the instrument?"}));
+    EXPECT_EQ(h.port.written, "");
+    EXPECT_EQ(h.view.captureResumes, 0);
+    EXPECT_EQ(h.dialogs.progressWindowsClosed, 0) << "no progress window opened";
+
+    h.dialogs.numberQuestions.clear();
+    h.run(KvaDataDelete, {{"0", "99", true, true, false}, {"5", "5", true, false, true}});
+    EXPECT_EQ(h.dialogs.numberQuestions,
+              (std::vector<std::string>{"Delete memories 0 to 99 from the instrument?",
+                                        "Delete memory 5 from the instrument?"}));
+    EXPECT_EQ(h.port.written, "MCLRW6\r\n");
+
+    // A save and a load erase nothing and ask nothing.
+    h.dialogs.numberQuestions.clear();
+    h.run(KvaDataSave, {{"3", "3", true, false, false}}, h.folder.name("mem.dat"));
+    h.run(LoadKva, {{"3", "", false, false, false}});
+    EXPECT_TRUE(h.dialogs.numberQuestions.empty());
+}
+
 TEST(KvaDataDelete, RefusedClearsAreRetriedUntilTheLimit) {
     MemoriesView h;
     h.port.replyToOthers = "ERR\r\n";

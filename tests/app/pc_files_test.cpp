@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/file_filter_list.h"
 #include "app/menu_ids.h"
 #include "files/trace_file.h"
 #include "link/command_id.h"
@@ -119,6 +120,35 @@ TEST(SaveAndLoadPc, ADatFileRestoresTraceKindSettingsAndReference) {
     EXPECT_EQ(h.ctx.form.checked(SweepAutoCheck), 0);
     // The live trace is redrawn from the file: plot 1 shows the points.
     EXPECT_EQ(h.ctx.graph.plot(1).y.size(), 1001u);
+}
+
+// A name typed without an extension takes the chosen filter's: "*.csv"
+// chosen, "trace1" is written as trace1.csv, not as binary trace1.dat.
+TEST(SaveAndLoadPc, TheChosenFilterGivesTheDefaultExtension) {
+    FilesView h;
+    h.save(h.folder.name("trace.dat"));
+    ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
+    const FileChooserRequest& asked = h.dialogs.saveRequests[0];
+    EXPECT_EQ(defaultExtensionFor(asked, 0), "dat");
+    EXPECT_EQ(defaultExtensionFor(asked, 1), "csv");
+
+    struct Case {
+        std::string patterns, defaultExtension, expected;
+    };
+    const Case cases[] = {
+        {"*.txt;*.csv", "dat", "txt"},  // the first pattern of the filter
+        {"*.*", "dat", "dat"},          // no plain extension: the request's
+        {"*", "dat", "dat"},
+        {"*.tar.gz", "dat", "dat"},
+        {"*.csv", "", ""},  // a chooser without a default extension adds none
+    };
+    for (const Case& c : cases) {
+        FileChooserRequest r;
+        r.filters = {{"Data", c.patterns}};
+        r.defaultExtension = c.defaultExtension;
+        EXPECT_EQ(defaultExtensionFor(r, 0), c.expected) << c.patterns;
+        EXPECT_EQ(defaultExtensionFor(r, 5), c.defaultExtension) << "no such filter";
+    }
 }
 
 TEST(SaveAndLoadPc, TheFileAndNotTheLiveRecordGetsTheSettingsReference) {

@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,11 +26,13 @@
 #include <QToolButton>
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/form_catalogue.h"
+#include "app/measurement_bands.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/graph_widget.h"
@@ -36,13 +40,16 @@
 #include "desktop/qt_seams.h"
 #include "desktop/termination_signals.h"
 #include "desktop/wait_window_dialog.h"
+#include "display/colour_contrast.h"
 #include "display/level_units.h"
 #include "link/serial_link.h"
 #include "measure/form_layout.h"
 #include "model/control_ids.h"
+#include "model/word_list.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_serial_port.h"
+#include "tests/support/temp_folder.h"
 
 namespace rfv {
 namespace {
@@ -119,7 +126,7 @@ bool hasWidgetOfItsKind(const ControlState& c, QWidget* w) {
         case ControlKind::GroupBox:
             return qobject_cast<QGroupBox*>(w);
         case ControlKind::Frame:
-            return qobject_cast<QFrame*>(w);
+            return w && !qobject_cast<QFrame*>(w);
         case ControlKind::ScrollBar:
             return qobject_cast<QScrollBar*>(w);
         case ControlKind::UpDown:
@@ -146,11 +153,24 @@ TEST_F(Desktop, EveryControlHasAWidgetOfItsKindWithTextAndAccessibleName) {
         ASSERT_NE(w, nullptr) << id;
         EXPECT_TRUE(hasWidgetOfItsKind(c, w)) << id;
         EXPECT_EQ(w->accessibleName().toStdString(), c.accessibleName) << id;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << id;
+        // A layout frame is nothing a user meets; every control has a name.
+        EXPECT_EQ(w->accessibleName().isEmpty(), c.kind == ControlKind::Frame) << id;
         if (c.kind != ControlKind::Graph) {
             EXPECT_EQ(shownText(w).toStdString(), c.text) << id;
         }
         EXPECT_EQ(w->isEnabled(), c.enabled) << id;
+    }
+}
+
+// The two layout frames are no windows to a screen reader: a plain role
+// (AT-SPI's filler), no name.
+TEST_F(Desktop, LayoutFramesHaveAPlainRoleAndNoName) {
+    for (int id : {PanelFrame1, PanelFrame2}) {
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(frame->form()->widgetFor(id));
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_EQ(a->role(), QAccessible::Client) << id;
+        EXPECT_EQ(a->text(QAccessible::Name), "") << id;
     }
 }
 
@@ -642,6 +662,33 @@ TEST_F(Desktop, ScrollBarReportsUserStepsNotProgramPositions) {
     EXPECT_EQ(events.log[0], "scroll 1200 " + std::to_string(int(ScrollAction::LineDown)) + " 101");
 }
 
+// A screen reader sets the value: the graph follows as after the user's own
+// scroll to that position. The user's steps are still reported once.
+TEST_F(Desktop, AScrollBarValueSetByAssistiveTechnologyActsAsTheUsersScroll) {
+    frame->show();
+    for (int id : {HorizontalScroll, VerticalScroll}) {
+        form.setEnabled(id, true);
+        form.setVisible(id, true);
+        form.setRange(id, 0, 500);
+        form.setPosition(id, 100);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget<QScrollBar>(id));
+        ASSERT_TRUE(a && a->valueInterface()) << id;
+        events.log.clear();
+        a->valueInterface()->setCurrentValue(300);
+        EXPECT_EQ(form.position(id), 300);
+        const std::string scroll = "scroll " + std::to_string(id) + " ";
+        EXPECT_EQ(events.log, (std::vector<std::string>{
+                                  scroll + std::to_string(int(ScrollAction::Position)) + " 300",
+                                  scroll + std::to_string(int(ScrollAction::End)) + " 300"}));
+
+        events.log.clear();
+        widget<QScrollBar>(id)->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(events.log.size(), 2u) << "the step and its end, once";
+        form.setPosition(id, 250);  // the program's own change reports nothing
+        EXPECT_EQ(events.log.size(), 2u);
+    }
+}
+
 // The model's range 0..999 with a page of 125 (x8 zoom): the thumb's start
 // stops at 875.
 TEST_F(Desktop, ScrollBarPageShortensItsReach) {
@@ -672,6 +719,41 @@ TEST_F(Desktop, ProgramChangesReachTheWidgets) {
     EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Text),
               frame->form()->palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_TRUE(events.log.empty());
+}
+
+// The band edits keep the colours of their cursors, on a field they read on:
+// every measuring function with the preset colours and with colours a user
+// may pick (yellow stood on white at 1.1 : 1).
+TEST_F(Desktop, ColouredEditsReadOnTheirFields) {
+    const int edits[] = {BandCenterEdit, BandWidthEdit, ReferenceCenterEdit, ReferenceWidthEdit};
+    AppOptions presets;
+    presetAppOptions(presets);
+    AppOptions picked = presets;
+    picked.cursorColor = {0, 0xFFFFFF, 0x808080, 0x00FFFF, 0x000000};
+    for (const AppOptions& options : {presets, picked}) {
+        for (int mode = 0; mode <= MeasFc; ++mode) {
+            for (int acpMode = 0; acpMode <= 2; ++acpMode) {
+                AnalyzerSettings s;
+                s.measurementMode = mode;
+                s.acpMode = acpMode;
+                showBandEditColours(form, s, options);
+                for (int id : edits) {
+                    const QPalette pal = widget<QLineEdit>(id)->palette();
+                    const QColor text = pal.color(QPalette::Active, QPalette::Text);
+                    const QColor field = pal.color(QPalette::Active, QPalette::Base);
+                    const auto colour = [](const QColor& c) {
+                        return Colour(c.red() | c.green() << 8 | c.blue() << 16);
+                    };
+                    EXPECT_GE(contrastRatio(colour(text), colour(field)), kReadableContrast)
+                        << "edit " << id << " mode " << mode << " " << text.name().toStdString()
+                        << " on " << field.name().toStdString();
+                    if (form.find(id)->hasTextColour) {
+                        EXPECT_EQ(colour(text), form.find(id)->textColour) << "its own colour";
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Desktop, LargeLayoutPlacesTheWidgets) {
@@ -865,6 +947,61 @@ TEST(QtSeams, FileFiltersInQtForm) {
     // The program's own lists name a filter by its pattern: shown once.
     EXPECT_EQ(qtFilter({"*.dat", "*.dat"}), "*.dat");
     EXPECT_EQ(qtFilter({"*.bmp", "*.bmp"}), "*.bmp");
+}
+
+// The save chooser as a user meets it: the second filter chosen, a name typed
+// without an extension, Enter. Gives the chosen path and the overwrite
+// question, if one came (answered No: the chooser stays open, then Cancel).
+struct ChooserOutcome {
+    std::optional<std::string> path;
+    QString question;
+};
+
+ChooserOutcome saveWithSecondFilter(const std::string& folder, const QString& typed) {
+    QtDialogs dialogs(nullptr);
+    FileChooserRequest request;
+    request.filters = {{"*.dat", "*.dat"}, {"*.csv", "*.csv"}};
+    request.defaultExtension = "dat";
+    ChooserOutcome outcome;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(types && name);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentIndex(), 1);
+        name->setText(QString::fromStdString(folder + "/") + typed);
+        QTimer::singleShot(0, [&, chooser] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                outcome.question = box->text();
+                box->button(QMessageBox::No)->click();
+                QTimer::singleShot(0, chooser, &QDialog::reject);
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    outcome.path = dialogs.saveFile(request);
+    return outcome;
+}
+
+TEST(QtSeams, TheChosenFilterGivesTheExtensionTheOverwriteQuestionNames) {
+    app();
+    {
+        test::TempFolder folder;
+        folder.file("trace1.dat", "old");
+        const ChooserOutcome o = saveWithSecondFilter(folder.path, "trace1");
+        EXPECT_TRUE(o.question.isEmpty()) << o.question.toStdString();
+        EXPECT_EQ(o.path, folder.name("trace1.csv"));
+    }
+    {
+        test::TempFolder folder;
+        folder.file("trace1.csv", "old");
+        const ChooserOutcome o = saveWithSecondFilter(folder.path, "trace1");
+        EXPECT_TRUE(o.question.contains("trace1.csv")) << o.question.toStdString();
+        EXPECT_EQ(o.path, std::nullopt);
+    }
 }
 
 TEST(QtSeams, TimersRunByNumberUntilStopped) {

@@ -4,9 +4,11 @@
 // pictures keep their logical size.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,10 +17,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/dialogs.h"
@@ -185,6 +189,90 @@ TEST(HardCopyWindow, PopupMenuSavesTheWindowAsShownRestoresTheSizeAndCloses) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(b.dialogs.messages.empty());
+}
+
+// What a screen reader meets: the picture as a named graphic whose
+// description follows the transfer.
+TEST(HardCopyWindow, ThePictureIsAGraphicDescribedByTheStripsReceived) {
+    HardCopyBench b;
+    HardCopyWindowDialog& w = *b.window;
+    w.show();
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(w.pictureWidget());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), "Instrument screen");
+    EXPECT_EQ(picture->text(QAccessible::Description), "Instrument screen, 0 of 22 strips");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->indexOfChild(picture), 0) << "a child of the window";
+
+    b.dialog.session().onSendTimer();
+    b.port.feed(test::screenDump(7));
+    while (b.dialog.session().timerRunning(HardCopySession::ReceiveTimer))
+        b.dialog.session().onReceiveTimer();
+    EXPECT_EQ(picture->text(QAccessible::Description), "Instrument screen, 7 of 22 strips");
+    // A window that only shows pictures sent to it says the same.
+    HardCopyWindowDialog display([](int) {});
+    display.showPicture(b.dialog.session().image(), false);
+    EXPECT_EQ(display.pictureWidget()->accessibleDescription(),
+              "Instrument screen, 7 of 22 strips");
+}
+
+// The popup menu opens from the keyboard too, and while it is on screen a
+// screen reader finds it among the window's children.
+TEST(HardCopyWindow, ThePopupMenuOpensFromTheKeyboardAsAChildOfTheWindow) {
+    HardCopyBench b;
+    HardCopyWindowDialog& w = *b.window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.pictureWidget()) << "where the keys go";
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(window, nullptr);
+    auto menuChild = [&]() -> QAccessibleInterface* {
+        for (int k = 0; k < window->childCount(); ++k)
+            if (QAccessibleInterface* c = window->child(k); c && c->object() == w.popupMenu())
+                return c;
+        return nullptr;
+    };
+    EXPECT_EQ(menuChild(), nullptr) << "not while it is hidden";
+
+    // Shift+F10 as the keyboard sends it; the Menu key as the platform turns
+    // it into a context menu event for the focused widget (X11 does so).
+    const std::function<void()> keys[] = {
+        [&] { QTest::keyClick(w.windowHandle(), Qt::Key_F10, Qt::ShiftModifier); },
+        [&] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {0, 0},
+                                      w.pictureWidget()->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(w.pictureWidget(), &menuKey);
+        },
+    };
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+        bool seen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QMenu* menu = w.popupMenu();
+            if (!menu->isVisible()) return;
+            watch.stop();
+            seen = true;
+            EXPECT_TRUE(menu->geometry().contains(w.mapToGlobal(w.rect().center())))
+                << "over the middle of the picture";
+            if (QAccessibleInterface* child = menuChild()) {
+                EXPECT_EQ(child->role(), QAccessible::PopupMenu);
+                EXPECT_EQ(child->text(QAccessible::Name), "Hide menu");
+                EXPECT_EQ(window->indexOfChild(child), window->childCount() - 1);
+                EXPECT_EQ(child->childCount(), 3);
+            } else {
+                ADD_FAILURE() << "not in the window's tree while shown";
+            }
+            menu->close();
+        });
+        watch.start(5);
+        QTimer::singleShot(2000, &watch, &QTimer::stop);
+        keys[k]();
+        EXPECT_TRUE(seen) << "key " << k;
+        EXPECT_EQ(menuChild(), nullptr);
+    }
 }
 
 TEST(MainWindowPictures, RenderedWhereItIsAtItsLogicalSize) {

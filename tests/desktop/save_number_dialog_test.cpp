@@ -7,7 +7,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <optional>
 
 #include "tests/desktop/test_app.h"
 
@@ -20,6 +24,54 @@ void pressOk(SaveNumberDialog& dialog) {
 
 void type(MemoryNumberBox* box, const QString& text) {
     box->findChild<QLineEdit*>()->setText(text);
+}
+
+// Presses OK and answers the question that comes (Enter takes its default);
+// gives its text, or nothing when none came.
+QString answerQuestion(SaveNumberDialog& dialog,
+                       std::optional<QMessageBox::StandardButton> answer) {
+    QString asked;
+    // Gone with this call: no question came, the shot must not fire later.
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMessageBox* box = dialog.findChild<QMessageBox*>();
+        if (!box) return;
+        asked = box->text();
+        EXPECT_EQ(box->windowTitle(), dialog.windowTitle());
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "No by default";
+        if (answer)
+            box->button(*answer)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    watch.start(0);
+    pressOk(dialog);
+    return asked;
+}
+
+// Enter on the question (No) keeps everything: the dialog stays open.
+TEST(SaveNumberDialogWindow, DeleteAsksBeforeErasingNoByDefault) {
+    test::testApp();
+    Csavenumber rules(NumberDialogMode::Delete, 0, 99);
+    SaveNumberDialog dialog(rules);
+    dialog.show();
+    EXPECT_EQ(answerQuestion(dialog, std::nullopt), "Delete memories 0 to 99 from the instrument?");
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog stays open";
+    EXPECT_TRUE(dialog.isVisible());
+    type(dialog.startBox(), "5");
+    type(dialog.endBox(), "5");
+    EXPECT_EQ(answerQuestion(dialog, QMessageBox::Yes), "Delete memory 5 from the instrument?");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // Nothing to erase, nothing to ask.
+    Csavenumber none(NumberDialogMode::Delete, 0, 99), save(NumberDialogMode::Save, 0, 99);
+    SaveNumberDialog noPart(none), saving(save);
+    noPart.traceBox()->setChecked(false);
+    for (SaveNumberDialog* d : {&noPart, &saving}) {
+        EXPECT_EQ(answerQuestion(*d, QMessageBox::Yes), "");
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
 }
 
 TEST(SaveNumberDialogWindow, DeleteShowsBothNumbersAndTheParts) {
@@ -40,7 +92,8 @@ TEST(SaveNumberDialogWindow, DeleteShowsBothNumbersAndTheParts) {
     type(dialog.startBox(), "7");
     type(dialog.endBox(), "9");
     dialog.paramBox()->setChecked(true);
-    pressOk(dialog);
+    EXPECT_EQ(answerQuestion(dialog, QMessageBox::Yes),
+              "Delete memories 7 to 9 from the instrument?");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(rules.startNumber(), 7);
     EXPECT_EQ(rules.endNumber(), 9);

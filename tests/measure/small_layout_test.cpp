@@ -192,12 +192,28 @@ TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
     EXPECT_EQ(form.accessibleName(CenterCaption), "CENTER");
     EXPECT_EQ(form.accessibleName(BandWidthCaption), "MKR1 LEVEL");
     EXPECT_EQ(form.accessibleName(LeftEdgeLabel), "-20.5dBm") << "not \"Left edge frequency\"";
+    // Described by the caption beside them, not by the large layout's texts.
+    const std::pair<int, const char*> described[] = {
+        {LeftEdgeLabel, "MKR1 LEVEL"},
+        {RightEdgeLabel, "MKR2 FREQ"},
+        {GraphUnitLabel, "MKR2 LEVEL"},
+        {ZoneWidthCaption, "MKR1 FREQ"},
+        {ActiveTraceCaption, "CENTER"},
+        {NumberCaption, "REFERENCE"},
+        {ResultCaption, "Measuring Mode"},
+        {XdbCaption, "Result"},
+        {CenterCaption, ""},
+        {BandWidthCaption, ""},
+    };
+    for (const auto& [id, description] : described)
+        EXPECT_EQ(form.accessibleDescription(id), description) << id;
 
     leaveSmallLayout(form, names);
     for (const auto& [id, c] : form.controls()) {
         if (id == Graph) continue;
         EXPECT_EQ(c.text, large.at(id).text) << id;
         EXPECT_EQ(c.accessibleName, large.at(id).accessibleName) << id;
+        EXPECT_EQ(c.accessibleDescription, large.at(id).accessibleDescription) << id;
         const bool scrollBar = id == HorizontalScroll || id == VerticalScroll;
         EXPECT_EQ(c.visible, !scrollBar) << id;
     }
