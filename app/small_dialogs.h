@@ -6,14 +6,15 @@
 #include <string_view>
 
 #include "model/settings.h"
+#include "rfv520_version.h"
 
 namespace rfv {
 
 struct AboutTexts {
     std::string caption = "Version information";
-    std::string program = "RFV520 Version 2.10";  // 1220
-    std::string model;                            // 1219, with a leading blank
-    std::string version;                          // 1225
+    std::string program = "RFV520 Version " RFV520_VERSION;  // 1220
+    std::string model;                                       // 1219, with a leading blank
+    std::string version;                                     // 1225
     std::string notice;
     bool operator==(const AboutTexts&) const = default;
 };

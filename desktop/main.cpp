@@ -11,6 +11,7 @@
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
 #include "model/word_list.h"
+#include "rfv520_version.h"
 
 namespace {
 
@@ -30,9 +31,11 @@ std::string settingsFolder() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("RFV520");
+    QApplication::setApplicationVersion(RFV520_VERSION);
 
     QCommandLineParser args;
     args.addHelpOption();
+    args.addVersionOption();
     const QCommandLineOption device("device", "Serial device to use instead of the COM setting.",
                                     "PATH");
     const QCommandLineOption baud(
