@@ -1,7 +1,8 @@
-# cmake -DPROGRAM=<program> -DPAGE=<page.1> -P check_man_options.cmake
+# cmake -DPROGRAM=<program> -DPAGE=<page.1> [-DVERSION=<x.y>] -P check_man_options.cmake
 #
 # Fails when the options the manual page's OPTIONS section lists are not
-# exactly those the program's --help prints.
+# exactly those the program's --help prints, or when --version does not
+# name VERSION.
 foreach(v PROGRAM PAGE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "check_man_options: ${v} is not given")
@@ -64,5 +65,12 @@ options_in("${tags}" from_page)
 if(NOT from_help STREQUAL from_page)
   message(FATAL_ERROR "${PAGE} lists the options\n  ${from_page}\n"
                       "but ${PROGRAM} --help prints\n  ${from_help}")
+endif()
+if(DEFINED VERSION)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAM} --version
+                  OUTPUT_VARIABLE printed RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR NOT printed MATCHES " ${VERSION}\n")
+    message(FATAL_ERROR "${PROGRAM} --version prints \"${printed}\", not ${VERSION}")
+  endif()
 endif()
 message(STATUS "${PAGE}: ${from_page}")
