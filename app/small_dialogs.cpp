@@ -99,15 +99,19 @@ std::string helpTextFromBytes(std::string_view bytes, bool cutAtLimit) {
 HelpContents readHelpText(const std::string& programFolder) {
     HelpContents help;
     if (programFolder.empty()) return help;
-    std::string path = programFolder;
-    if (path.back() != '/') path += '/';
-    path += kHelpFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return help;
-    std::string bytes(kHelpReadMax, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    help.text = helpTextFromBytes(bytes, bytes.size() == kHelpReadMax);
+    std::string folder = programFolder;
+    if (folder.back() != '/') folder += '/';
+    for (const std::string& path :
+         {folder + std::string(kHelpFileName),
+          folder + std::string(kInstalledHelpFolder) + "/" + std::string(kHelpFileName)}) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::string bytes(kHelpReadMax, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        help.text = helpTextFromBytes(bytes, bytes.size() == kHelpReadMax);
+        break;
+    }
     return help;
 }
 

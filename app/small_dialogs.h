@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_version.h"
 #include "model/settings.h"
+#include "rfv520_version.h"
 
 namespace rfv {
 
 struct AboutTexts {
     std::string caption = "Version information";
-    std::string program = "RFV520 Version " + std::string(kProgramVersion);  // 1220
-    std::string model;    // 1219, with a leading blank
-    std::string version;  // 1225
+    std::string program = "RFV520 Version " RFV520_VERSION;  // 1220
+    std::string model;                                       // 1219, with a leading blank
+    std::string version;                                     // 1225
     std::string notice;
     bool operator==(const AboutTexts&) const = default;
 };
@@ -24,6 +24,9 @@ struct AboutTexts {
 AboutTexts aboutTexts(const LinkState& link, const AppOptions& options);
 
 inline constexpr std::string_view kHelpFileName = "README.txt";
+// Where an installation keeps it, from the program's folder lib/rfv520: with
+// the documents, share/doc/rfv520.
+inline constexpr std::string_view kInstalledHelpFolder = "../../share/doc/rfv520";
 inline constexpr std::size_t kHelpReadMax = 65535;
 
 struct HelpContents {
@@ -36,8 +39,9 @@ struct HelpContents {
 // cut at the end of a read that filled kHelpReadMax counts as valid and is
 // left out), otherwise 8-bit text; it ends at a NUL; CR LF become LF.
 std::string helpTextFromBytes(std::string_view bytes, bool cutAtLimit);
-// README.txt of the program's folder, at most kHelpReadMax bytes; empty when
-// it is missing or unreadable.
+// README.txt of the program's folder, or else of the installation's
+// documents, at most kHelpReadMax bytes; empty when both are missing or
+// unreadable.
 HelpContents readHelpText(const std::string& programFolder);
 
 }  // namespace rfv

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/program_version.h"
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
 #include "model/word_list.h"
+#include "rfv520_version.h"
 
 namespace {
 

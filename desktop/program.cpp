@@ -23,7 +23,8 @@ struct Program::Core {
         ViewContext& ctx = view.context();
         ctx.inputWatch = &watch;
         ctx.serialDevices = &serialDevices;
-        // README.txt stays beside the program, wherever the settings are kept.
+        // Help reads README.txt beside the program or with the installation's
+        // documents, wherever the settings are kept.
         ctx.programFolder = executableFolder;
         if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
         if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model_table.h"
+#include "rfv520_version.h"
 #include "sim/instrument.h"
 #include "sim/pty_server.h"
 
@@ -34,7 +35,9 @@ constexpr const char* kUsage =
     "  --garble P       corrupt each reply byte with probability P\n"
     "  --slow MS        delay each reply by MS milliseconds\n"
     "  --refuse-once L  answer ERR the first time the line L arrives (repeatable)\n"
-    "  --transcript F   write every line and reply, timestamped, to F\n";
+    "  --transcript F   write every line and reply, timestamped, to F\n"
+    "  -h, --help       print this list and exit\n"
+    "  --version        print the version and exit\n";
 
 bool toLong(std::string_view s, long& out) {
     if (s.empty()) return false;
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("kva-sim %s\n", RFV520_VERSION);
             return 0;
         } else if (a == "--silent") {
             options.silent = true;

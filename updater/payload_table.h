@@ -22,6 +22,10 @@ inline constexpr std::array<PayloadEntry, 3> kPayloadTable{{
     {103, kPayloadType, "setup.exe", true},
 }};
 
+// The updater's own folder for them, inside the temporary folder: this
+// prefix and six characters of mkdtemp's.
+inline constexpr std::string_view kUpdateFolderPrefix = "rfv520-update-";
+
 // The folder rule of a payload's path: one separator between folder and name
 // unless the folder already ends in one (a slash, a backslash or a drive
 // colon); with no folder, the file name alone.

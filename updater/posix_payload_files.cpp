@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+#include "updater/payload_table.h"
+
 namespace rfv::updater {
 
 std::string temporaryFolder(const char* tmpdir) {
@@ -24,7 +26,8 @@ Result<std::string> PosixPayloadFiles::makeFolder() {
         return Result<std::string>::failed("", "no temporary folder is set");
     std::string pattern = temporaryFolder_;
     if (pattern.back() != '/') pattern += '/';
-    pattern += "rfv520-update-XXXXXX";
+    pattern += kUpdateFolderPrefix;
+    pattern += "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr)

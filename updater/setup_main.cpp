@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
         result.error = folder.error;
     else
         result = runSetup(folder.value, places.value);
+    // The installer files are of no use once they have run, whatever came of it.
+    if (folder.ok())
+        if (const Status removed = removeUpdaterFolder(folder.value))
+            std::fprintf(stderr, "rfv520-setup: %s could not be removed: %s\n",
+                         removed->subject.c_str(), removed->reason.c_str());
 
     const SetupNotice notice = setupNotice(result);
     std::fprintf(result.ok() ? stdout : stderr, "%s\n", notice.text.c_str());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "updater/payload_table.h"
 #include "updater/safe_tree.h"
 #include "updater/setup_ini.h"
 
@@ -63,6 +64,30 @@ Result<Installation> runSetup(const std::string& folder, const InstallPlaces& pl
     if (!installed.ok() && installed.error->subject.empty())
         installed.error->subject = folder + "/" + name.value;
     return installed;
+}
+
+Status removeUpdaterFolder(const std::string& folder) {
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || slash == 0) return {};
+    const std::string parent = folder.substr(0, slash);
+    const std::string name = folder.substr(slash + 1);
+    if (name.size() != kUpdateFolderPrefix.size() + 6 || name.rfind(kUpdateFolderPrefix, 0) != 0)
+        return {};
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.valid()) return StepError{folder, systemReason(errno)};
+    struct stat st {};
+    if (::fstat(dir.get(), &st) != 0) return StepError{folder, systemReason(errno)};
+    if (st.st_uid != ::geteuid()) return {};
+    for (const PayloadEntry& p : kPayloadTable) {
+        const std::string file(p.fileName);
+        if (::unlinkat(dir.get(), file.c_str(), 0) != 0 && errno != ENOENT)
+            return StepError{folder + "/" + file, systemReason(errno)};
+    }
+    const Fd parentDir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentDir.valid()) return StepError{parent, systemReason(errno)};
+    if (::unlinkat(parentDir.get(), name.c_str(), AT_REMOVEDIR) != 0)
+        return StepError{folder, systemReason(errno)};
+    return {};
 }
 
 SetupNotice setupNotice(const Result<Installation>& result) {

@@ -13,6 +13,12 @@ Result<std::string> ownFolder();
 
 Result<Installation> runSetup(const std::string& folder, const InstallPlaces& places);
 
+// Removes the updater's folder that setup ran from, with the installer files
+// in it, whatever the installation's result. A folder that is not one the
+// updater made for this user (rfv520-update-XXXXXX, owned by the user) is
+// left as it is, and so is any file the updater did not write.
+Status removeUpdaterFolder(const std::string& folder);
+
 // What the user is told at the end.
 struct SetupNotice {
     std::string caption;

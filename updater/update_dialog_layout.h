@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "rfv520_version.h"
+
 namespace rfv::updater {
 
 inline constexpr std::string_view kDialogCaption = "Update";
@@ -15,7 +17,7 @@ inline constexpr int kDialogHeight = 105;
 // Written into control 1001 when the dialog opens.
 inline constexpr std::string_view kNoticeText =
     "ハンディ型スペクトラムアナライザ ＫＶＡ７１０／７３０ 用ＰＣソフト\r\n"
-    "RFV520 Ver2.10 をインストールします。\r\n";
+    "RFV520 Ver" RFV520_VERSION " をインストールします。\r\n";
 
 enum class DialogControlKind { DefaultButton, Button, StaticText };
 

@@ -124,6 +124,21 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// The unpacked program, asked before anything of an earlier installation
+// is replaced.
+Status librariesOf(const std::string& staging, const std::string& program,
+                   const LibraryCheck& missing) {
+    const std::vector<std::string> absent = missing(staging + "/" + std::string(kPackageProgram));
+    if (absent.empty()) return {};
+    std::string names;
+    for (const std::string& n : absent) names += (names.empty() ? "" : ", ") + n;
+    return StepError{program,
+                     "it cannot start on this machine, which lacks the libraries it "
+                     "links: " +
+                         names + ".\n" + std::string(kRuntimeLibrariesAdvice) +
+                         "\nNothing has been installed."};
+}
+
 }  // namespace
 
 Result<InstallPlaces> userInstallPlaces(const char* home, const char* xdgDataHome) {
@@ -164,7 +179,7 @@ std::optional<std::string> userDesktopEntry(std::string_view packaged, std::stri
 }
 
 Result<Installation> installPackage(std::span<const unsigned char> archive,
-                                    const InstallPlaces& places) {
+                                    const InstallPlaces& places, const LibraryCheck& missing) {
     Result<std::vector<ArchiveEntry>> entries = readPackageArchive(archive);
     if (!entries.ok()) return {{}, entries.error};
     for (std::string_view needed : {kPackageProgram, kPackageDesktopEntry})
@@ -192,6 +207,7 @@ Result<Installation> installPackage(std::span<const unsigned char> archive,
 
     Status s = staging.ok() ? unpack(entries.value, staging.value.get()) : staging.error;
     if (s) s->subject = done.folder + "/" + s->subject;
+    if (!s) s = librariesOf(places.programs + "/" + stagingName, done.program, missing);
     if (!s) {
         Result<Fd> target = makeFolders(done.folder);
         s = target.ok() ? moveInto(entries.value, staging.value.get(), target.value.get())

@@ -4,11 +4,13 @@
 // it file by file, so a damaged package changes nothing and files the user
 // keeps there (RFV520.ini) stay. Then a launcher on the user's PATH and a
 // desktop entry point at the program.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "updater/library_check.h"
 #include "updater/step_result.h"
 
 namespace rfv::updater {
@@ -38,10 +40,15 @@ struct Installation {
     std::string desktopEntry;
 };
 
+// The shared libraries a program needs that the machine lacks.
+using LibraryCheck = std::function<std::vector<std::string>(const std::string& program)>;
+
 // The error's subject is the file or folder concerned, or empty for the
-// package as a whole.
+// package as a whole. A program whose libraries are missing is not
+// installed: it could not start.
 Result<Installation> installPackage(std::span<const unsigned char> archive,
-                                    const InstallPlaces& places);
+                                    const InstallPlaces& places,
+                                    const LibraryCheck& missing = missingLibraries);
 
 // The packaged desktop entry made to start `program` and show `icon` by
 // their absolute paths; none when a path holds a control character.

@@ -1,6 +1,7 @@
 // The colour editor, About and Help: their rules, and the commands around them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/menu_ids.h"
@@ -166,6 +167,19 @@ TEST(HelpText, ReadsTheProgramFoldersReadmeUpToItsLimit) {
     h.view.onMenu(HelpText);
     ASSERT_EQ(h.dialogs.helpShown.size(), 1u);
     EXPECT_EQ(h.dialogs.helpShown[0].text.size(), kHelpReadMax - 1);
+}
+
+TEST(HelpText, AnInstallationsReadmeIsTheOneWithItsDocuments) {
+    test::TempFolder temp;
+    const std::string program = temp.path + "/usr/lib/rfv520";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(temp.path + "/usr/share/doc/rfv520");
+    std::ofstream(temp.path + "/usr/share/doc/rfv520/README.txt", std::ios::binary) << "manual\r\n";
+    EXPECT_EQ(readHelpText(program).text, "manual\n");
+    EXPECT_EQ(readHelpText(program + "/").text, "manual\n");
+    // One beside the program comes first.
+    std::ofstream(program + "/README.txt", std::ios::binary) << "beside";
+    EXPECT_EQ(readHelpText(program).text, "beside");
 }
 
 }  // namespace

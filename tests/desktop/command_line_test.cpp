@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_version.h"
+#include "rfv520_version.h"
 #include "app/small_dialogs.h"
 
 namespace rfv {

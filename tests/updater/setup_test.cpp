@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "tests/updater/updater_fixtures.h"
+#include "updater/library_check.h"
 #include "updater/package_archive.h"
+#include "updater/payload_table.h"
 #include "updater/setup_ini.h"
 #include "updater/setup_run.h"
 #include "updater/user_install.h"
@@ -280,6 +282,73 @@ TEST_F(UserInstall, AFileOfTheUsersInPlaceOfTheLauncherIsKept) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error->subject, home / ".local/bin/rfv520");
     EXPECT_EQ(readFile(home / ".local/bin/rfv520"), "my own script");
+}
+
+TEST_F(UserInstall, AProgramWhoseLibrariesAreMissingIsNotInstalled) {
+    ASSERT_TRUE(installPackage(releasePackage("2.00").data(), places).ok());
+    std::string asked;
+    const LibraryCheck lacking = [&asked](const std::string& program) {
+        asked = program;
+        return std::vector<std::string>{"libqcustomplot.so.2.1", "libQt6SerialPort.so.6"};
+    };
+
+    const Result<Installation> r = installPackage(releasePackage("2.10").data(), places, lacking);
+    ASSERT_FALSE(r.ok());
+    // The unpacked program was asked, before it replaced the installed one.
+    EXPECT_THAT(asked, HasSubstr(home / ".local/opt/.rfv520-setup-"));
+    EXPECT_EQ(r.error->subject, folder + "/lib/rfv520/rfv520");
+    EXPECT_THAT(r.error->reason, HasSubstr("libqcustomplot.so.2.1, libQt6SerialPort.so.6."));
+    EXPECT_THAT(r.error->reason, HasSubstr("sudo apt install libqt6widgets6"));
+    EXPECT_EQ(readFile(folder + "/lib/rfv520/rfv520"), "#!/bin/sh\necho 2.00\n");
+    EXPECT_THAT(namesIn(home / ".local/opt"), ElementsAre("rfv520"));
+}
+
+TEST(MissingLibraries, AreTheOnesTheLoaderListsAsNotFound) {
+    const std::string_view listing =
+        "\tlinux-vdso.so.1 (0x00007ffd)\n"
+        "\tlibqcustomplot.so.2.1 => not found\n"
+        "\tlibQt6Widgets.so.6 => /lib/x86_64-linux-gnu/libQt6Widgets.so.6 (0x00007f)\n"
+        "\tlibQt6Serial\x1bPort.so.6 => not found\n"
+        "\tlibnot found.so => /lib/libnot found.so (0x1)\n"
+        "\t/lib64/ld-linux-x86-64.so.2 (0x00007f)";
+    EXPECT_THAT(missingLibrariesIn(listing),
+                ElementsAre("libqcustomplot.so.2.1", "libQt6SerialPort.so.6"));
+    EXPECT_TRUE(missingLibrariesIn("").empty());
+
+    // The loader itself, on a program built without the way to its library,
+    // and on one that has all of its own.
+    EXPECT_THAT(missingLibraries(NEEDS_ABSENT_LIBRARY), ElementsAre("librfv_absent_for_test.so"));
+    EXPECT_TRUE(missingLibraries("/bin/sh").empty());
+    EXPECT_TRUE(missingLibraries("/nonexistent/program").empty());
+}
+
+TEST(UpdaterFolder, GoesWithTheInstallerFilesAfterSetup) {
+    TempFolder temp;
+    const auto withPayloads = [&](const std::string& name) {
+        for (const PayloadEntry& p : kPayloadTable)
+            writeFile(temp / name + "/" + std::string(p.fileName), "x");
+        return temp / name;
+    };
+
+    const std::string updaters = withPayloads("rfv520-update-a1B2c3");
+    EXPECT_FALSE(removeUpdaterFolder(updaters));
+    EXPECT_FALSE(std::filesystem::exists(updaters));
+
+    // Not a folder of the updater's: setup started from elsewhere.
+    const std::string other = withPayloads("payloads");
+    EXPECT_FALSE(removeUpdaterFolder(other));
+    EXPECT_EQ(namesIn(other).size(), 3u);
+    const std::string longer = withPayloads("rfv520-update-a1B2c3d");
+    EXPECT_FALSE(removeUpdaterFolder(longer));
+    EXPECT_EQ(namesIn(longer).size(), 3u);
+
+    // A file the updater did not write stays, and so does its folder.
+    const std::string extra = withPayloads("rfv520-update-x9Y8z7");
+    writeFile(extra + "/notes.txt", "mine");
+    const Status r = removeUpdaterFolder(extra);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->subject, extra);
+    EXPECT_THAT(namesIn(extra), ElementsAre("notes.txt"));
 }
 
 class RunSetup : public ::testing::Test {

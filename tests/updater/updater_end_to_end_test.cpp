@@ -121,12 +121,13 @@ TEST(UpdaterEndToEnd, InstallsAWorkingRfv520ForTheUser) {
     const std::string installed = home + "/.local/opt/rfv520";
     const std::string program = installed + "/lib/rfv520/rfv520";
     EXPECT_EQ(modeOf(program), 0755u);
-    EXPECT_THAT(readFile(installed + "/lib/rfv520/README.txt"), HasSubstr("RFV520"));
+    EXPECT_THAT(readFile(installed + "/share/doc/rfv520/README.txt"), HasSubstr("RFV520"));
     EXPECT_EQ(std::filesystem::read_symlink(home + "/.local/bin/rfv520"), program);
     EXPECT_THAT(readFile(home + "/.local/share/applications/rfv520.desktop"),
                 HasSubstr("Exec=\"" + program + "\"\n"));
-    // The payloads stay where the updater wrote them.
-    EXPECT_EQ(namesIn(outcome.folder).size(), 3u);
+    // Setup took its folder with it.
+    EXPECT_FALSE(std::filesystem::exists(outcome.folder));
+    EXPECT_TRUE(namesIn(tmpdir).empty());
 
     const ProgramRun help = runProgram(home + "/.local/bin/rfv520", {"--help"});
     EXPECT_EQ(help.exit, 0) << help.output;

@@ -1,0 +1,325 @@
+// The user's manual (docs/README.txt) names every message the program can
+// show in its "Messages" table. The messages are read from the program's own
+// source, so a message added anywhere is asked for here without a word:
+//
+// - a text that reads as a sentence: two words or more, ending in ".", "?",
+//   "!", "..." or "…";
+// - a text built from pieces ("Memory " + n + " could not be read."): the
+//   pieces, with whatever is put between them left open;
+// - any text handed straight to a message box, the wait window or standard
+//   error, sentence or not.
+//
+// Menu captions, option help (the manual pages hold that) and the few
+// sentences that are captions are not messages.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rfv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = RFV_SOURCE_DIR;
+
+// Folders of tools and tests, not of the programs a user runs.
+const std::set<std::string> kNotProgramFolders = {"tests", "fuzz", "bench", "sim",
+                                                  "cmake", "docs",  "scripts", "packaging"};
+
+// Calls that show their text argument to the user.
+const std::set<std::string> kShowingCalls = {"messageBox", "setMessage", "warning",
+                                             "information", "critical",  "question"};
+
+// Sentences of the program that are captions, not messages.
+const std::set<std::string> kCaptions = {
+    "Companion program of the KVA710, KVA730 and KVA710E spectrum analyzers.",  // About box
+    "Other device...",  // an item of Setup's device lists
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Token {
+    enum Kind { Text, Word, Punct } kind;
+    std::string value;  // a Text token unescaped, adjacent literals joined
+    int line = 0;
+};
+
+// C++ tokens, enough to tell literals, names and punctuation apart.
+std::vector<Token> tokenize(const std::string& s) {
+    std::vector<Token> out;
+    int line = 1;
+    std::size_t i = 0;
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (s.compare(i, 2, "//") == 0) {
+            i = s.find('\n', i);
+            if (i == std::string::npos) i = s.size();
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const std::size_t end = s.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? s.size() : end + 2;
+            line += static_cast<int>(std::count(s.begin() + static_cast<long>(i),
+                                                s.begin() + static_cast<long>(stop), '\n'));
+            i = stop;
+        } else if (c == '#' && (out.empty() || out.back().line != line)) {
+            i = s.find('\n', i);  // a preprocessor line
+            if (i == std::string::npos) i = s.size();
+        } else if (c == '"' || (c == 'R' && i + 1 < s.size() && s[i + 1] == '"')) {
+            std::string text;
+            if (c == 'R') {
+                const std::size_t open = s.find('(', i);
+                const std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
+                const std::size_t end = s.find(close, open);
+                text = s.substr(open + 1, end - open - 1);
+                i = end + close.size();
+            } else {
+                for (++i; i < s.size() && s[i] != '"'; ++i) {
+                    if (s[i] != '\\') {
+                        text += s[i];
+                        continue;
+                    }
+                    const char e = s[++i];
+                    text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+                }
+                ++i;
+            }
+            if (!out.empty() && out.back().kind == Token::Text)
+                out.back().value += text;
+            else
+                out.push_back({Token::Text, text, line});
+        } else if (c == '\'') {
+            for (++i; i < s.size() && s[i] != '\''; ++i)
+                if (s[i] == '\\') ++i;
+            ++i;
+            out.push_back({Token::Punct, "'", line});
+        } else if (isWord(c)) {
+            const std::size_t start = i;
+            while (i < s.size() && isWord(s[i])) ++i;
+            std::string word = s.substr(start, i - start);
+            // An encoding prefix belongs to the literal after it.
+            if ((word == "u8" || word == "L" || word == "u" || word == "U") && i < s.size() &&
+                s[i] == '"')
+                continue;
+            out.push_back({Token::Word, word, line});
+        } else {
+            out.push_back({Token::Punct, std::string(1, c), line});
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string collapsed(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c));
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+int wordCount(const std::string& s) {
+    int words = 0;
+    bool inWord = false;
+    for (char c : s) {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c));
+        if (letter && !inWord) ++words;
+        inWord = letter || (inWord && c == '\'');
+    }
+    return words;
+}
+
+bool readsAsSentence(const std::string& text) {
+    const std::string t = collapsed(text);
+    if (wordCount(t) < 2) return false;
+    for (std::string_view end : {".", "?", "!", "\xE2\x80\xA6"})
+        if (t.size() >= end.size() && t.compare(t.size() - end.size(), end.size(), end) == 0)
+            return true;
+    return false;
+}
+
+struct Message {
+    std::vector<std::string> pieces;  // what the program writes between them is left open
+    std::string where;
+};
+
+// The pieces of a text: split where a format puts a value (%s, %d, %2.1f, %1).
+void addPieces(const std::string& text, std::vector<std::string>& pieces) {
+    std::string piece;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] != '%') {
+            std::size_t j = i + 1;
+            while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
+                                       text[j] == '.' || text[j] == '-'))
+                ++j;
+            if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+            pieces.push_back(piece);
+            piece.clear();
+            i = j - 1;
+            continue;
+        }
+        piece += text[i];
+    }
+    pieces.push_back(piece);
+}
+
+std::vector<Message> messagesIn(const fs::path& file) {
+    const std::vector<Token> t = tokenize(readFile(file));
+    std::vector<Message> found;
+    std::vector<std::string> calls;  // the name before each open parenthesis
+    std::size_t statement = 0;       // where the statement started
+    const auto where = [&](std::size_t i) {
+        return fs::relative(file, kSource).string() + ":" + std::to_string(t[i].line);
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Token& k = t[i];
+        if (k.kind == Token::Punct) {
+            if (k.value == "(")
+                calls.push_back(i > 0 && t[i - 1].kind == Token::Word ? t[i - 1].value : "");
+            else if (k.value == ")" && !calls.empty())
+                calls.pop_back();
+            else if (k.value == ";" || k.value == "{" || k.value == "}")
+                statement = i + 1;
+            continue;
+        }
+        if (k.kind != Token::Text) continue;
+        // A chain of pieces joined by +, from its first literal on.
+        if (i > 0 && t[i - 1].value == "+") continue;
+        std::vector<std::string> texts{k.value};
+        bool joined = false;
+        std::size_t j = i + 1;
+        while (j < t.size() && t[j].value == "+") {
+            joined = true;
+            ++j;
+            if (j < t.size() && t[j].kind == Token::Text) {
+                texts.push_back(t[j].value);
+                ++j;
+                continue;
+            }
+            texts.push_back("");  // something the program puts in
+            int depth = 0;
+            while (j < t.size()) {
+                const std::string& v = t[j].value;
+                if (t[j].kind == Token::Punct && (v == "(" || v == "[" || v == "{")) ++depth;
+                if (t[j].kind == Token::Punct && (v == ")" || v == "]" || v == "}")) {
+                    if (depth == 0) break;
+                    --depth;
+                }
+                if (depth == 0 && t[j].kind == Token::Punct && (v == "+" || v == "," || v == ";"))
+                    break;
+                ++j;
+            }
+        }
+        bool inStatement = false;
+        for (std::size_t s = statement; s < i; ++s)
+            inStatement = inStatement || t[s].value == "QCommandLineOption";
+        std::string whole;
+        for (const std::string& x : texts) whole += x.empty() ? " " : x;
+        const bool shown = !calls.empty() && kShowingCalls.count(calls.back()) != 0;
+        bool toStderr = false;
+        for (std::size_t s = statement; s < t.size() && t[s].value != ";"; ++s)
+            toStderr = toStderr || t[s].value == "stderr";
+        const std::string front = collapsed(texts.front());
+        const bool built = joined && wordCount(front) >= 2 &&
+                           front.find(' ') != std::string::npos &&
+                           std::isupper(static_cast<unsigned char>(front[0]));
+        if (whole.find("(&") != std::string::npos || inStatement ||
+            kCaptions.count(collapsed(whole)) != 0)
+            continue;
+        if (!(shown || toStderr || built || readsAsSentence(whole))) continue;
+        Message m{{}, where(i)};
+        for (const std::string& x : texts) addPieces(x, m.pieces);
+        found.push_back(m);
+    }
+    return found;
+}
+
+std::vector<Message> programMessages() {
+    std::vector<Message> all;
+    for (const auto& folder : fs::directory_iterator(kSource)) {
+        const std::string name = folder.path().filename().string();
+        if (!folder.is_directory() || name[0] == '.' || kNotProgramFolders.count(name) != 0 ||
+            !fs::exists(folder.path() / "CMakeLists.txt"))
+            continue;
+        for (const auto& f : fs::recursive_directory_iterator(folder.path())) {
+            const std::string ext = f.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            for (Message& m : messagesIn(f.path())) all.push_back(std::move(m));
+        }
+    }
+    return all;
+}
+
+// The "Messages" section of the manual, up to the next section, blanks
+// collapsed.
+std::string messagesTable() {
+    const std::string manual = readFile(kSource / "docs" / "README.txt");
+    const std::size_t start = manual.find("Messages\n--------");
+    if (start == std::string::npos) return {};
+    std::size_t end = manual.find("\n-----", start + 20);
+    end = end == std::string::npos ? manual.size() : manual.rfind('\n', end - 1);
+    return collapsed(manual.substr(start, end - start));
+}
+
+// A piece worth looking for: it has a word of its own.
+std::string lookedFor(const std::string& piece) {
+    std::string p = collapsed(piece);
+    while (!p.empty() && (p.front() == ' ' || p.front() == ':' || p.front() == ',')) p.erase(0, 1);
+    return wordCount(p) >= 1 && p.size() >= 3 ? p : std::string();
+}
+
+TEST(ManualMessages, TheSourceShowsTheMessagesItIsKnownFor) {
+    // The scan finds messages of every kind it reads.
+    std::set<std::string> pieces;
+    for (const Message& m : programMessages())
+        for (const std::string& p : m.pieces) pieces.insert(collapsed(p));
+    for (const char* known : {
+             "A required file is not found.",        // a constant
+             "Please check connection with",         // built in a variable
+             "Setting completion.",                  // returned in a message record
+             "Please wiat...",                       // the hard copy's wait text
+             "The settings could not be saved to",   // built from pieces
+             "rfv520: cannot open",                  // standard error
+             "The installer file",                   // the updater's
+         })
+        EXPECT_TRUE(pieces.count(known) != 0 || pieces.count(std::string(known) + " ") != 0 ||
+                    std::any_of(pieces.begin(), pieces.end(),
+                                [&](const std::string& p) { return p.find(known) == 0; }))
+            << known;
+    for (const std::string& p : pieces) {
+        EXPECT_EQ(p.find("(&"), std::string::npos) << "a menu caption: " << p;
+        EXPECT_NE(p, "Serial device to use instead of the COM setting.") << "option help";
+    }
+}
+
+TEST(ManualMessages, EveryMessageIsInTheManualsTable) {
+    const std::string table = messagesTable();
+    ASSERT_FALSE(table.empty()) << "docs/README.txt has no \"Messages\" section";
+    for (const Message& m : programMessages())
+        for (const std::string& piece : m.pieces) {
+            const std::string p = lookedFor(piece);
+            if (p.empty()) continue;
+            EXPECT_NE(table.find(p), std::string::npos)
+                << m.where << ": \"" << p << "\" is not in the manual's Messages table";
+        }
+}
+
+}  // namespace
+}  // namespace rfv

@@ -1,0 +1,6 @@
+// A program whose library the loader cannot find.
+int rfvAbsentLibraryValue();
+
+int main() {
+    return rfvAbsentLibraryValue();
+}
