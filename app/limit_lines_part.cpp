@@ -54,6 +54,10 @@ void LimitLinesPart::onMarkerToWorst() {
     view_.refreshMarkerReadouts();
 }
 
+bool LimitLinesPart::anyLine() const {
+    return setup_.upper.source != LineSource::None || setup_.lower.source != LineSource::None;
+}
+
 LimitLines LimitLinesPart::resolvedLines(int unit, std::string* why) const {
     LimitLines lines;
     lines.interpolation = setup_.interpolation;
@@ -76,12 +80,12 @@ LimitLines LimitLinesPart::resolvedLines(int unit, std::string* why) const {
 }
 
 void LimitLinesPart::liveTraceDrawn() {
-    const std::vector<double> levels = plotter_.pointLevels(0);
     const int unit = unitOfSettings(ctx_.settings);
     std::string emptyTrace;
     const LimitLines lines = resolvedLines(unit, &emptyTrace);
+    // Without lines, or without a trace yet, there is nothing to tell.
+    const std::vector<double> levels = anyLine() ? plotter_.pointLevels(0) : std::vector<double>{};
     if (levels.empty()) {
-        // No trace yet: nothing to tell.
         last_ = LimitCheck{};
         status_.clear();
     } else {
@@ -101,9 +105,7 @@ void LimitLinesPart::check(const SweepView& sweep) {
 
 void LimitLinesPart::judge(const SweepView& sweep, const LimitLines& lines,
                            const std::string& emptyTrace) {
-    const bool anyLine =
-        setup_.upper.source != LineSource::None || setup_.lower.source != LineSource::None;
-    if (anyLine && !dbmToUnit(sweep.unit)) {
+    if (anyLine() && !dbmToUnit(sweep.unit)) {
         // A stored trace in such a unit gives no line either; the unit says why.
         last_ = LimitCheck{LimitVerdict::UnitNotConvertible, sweep.unit};
     } else {

@@ -36,6 +36,7 @@ public:
     const std::string& statusText() const { return status_; }
 
 private:
+    bool anyLine() const;
     // The lines for a sweep in the unit given, a stored trace's taken from
     // its points; empty when the unit cannot be converted. Names in why an
     // empty stored trace that left no line.
