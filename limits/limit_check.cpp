@@ -9,11 +9,11 @@ namespace rfv {
 
 namespace {
 
-// "+3.4": one decimal, two where one would read +0.0 for a failing point.
+// A failing point's excess, "+3.4": one decimal, two where one would read +0.0.
 std::string excessText(double excess) {
-    std::string digits = formatFixed(std::fabs(excess), 1);
-    if (excess > kLimitToleranceDb && digits == "0.0") digits = formatFixed(excess, 2);
-    return (excess < 0 && digits.find_first_not_of("0.") != std::string::npos ? "-" : "+") + digits;
+    std::string digits = formatFixed(excess, 1);
+    if (digits == "0.0") digits = formatFixed(excess, 2);
+    return "+" + digits;
 }
 
 // "1.0021 GHz": the readouts' four decimals and prefix, the unit after a space.
