@@ -14,6 +14,7 @@
 #include "display/marker_conversion.h"
 #include "display/trace_selection.h"
 #include "files/save_number.h"
+#include "limits/limit_lines_dialog.h"
 #include "link/ui_seams.h"
 #include "link/wait_window.h"
 #include "output/picture.h"
@@ -75,6 +76,11 @@ public:
     // The About box and the Help dialog, until the user closes them.
     virtual void about(const AboutTexts& texts) = 0;
     virtual void help(const HelpContents& text) = 0;
+    // The Limit Lines dialog: shows the rules' two sides and hands them what
+    // the user typed, imports and exports through them; true when OK closed
+    // it (confirm() gave no message). A front end without this dialog
+    // answers Cancel.
+    virtual bool limitLines(LimitLinesDialog& /*dialog*/) { return false; }
 };
 
 // A shown message, as tests see it.
@@ -233,6 +239,10 @@ public:
         ++colourEditorsShown;
         return answer(colourAnswers, editor);
     }
+    bool limitLines(LimitLinesDialog& dialog) override {
+        ++limitLinesShown;
+        return answer(limitLinesAnswers, dialog);
+    }
     void about(const AboutTexts& texts) override { aboutShown.push_back(texts); }
     void help(const HelpContents& text) override { helpShown.push_back(text); }
 
@@ -322,6 +332,8 @@ public:
     std::vector<std::function<bool(SetupSheet&)>> setupAnswers;
     int colourEditorsShown = 0;
     std::vector<std::function<bool(ColourEditor&)>> colourAnswers;
+    int limitLinesShown = 0;
+    std::vector<std::function<bool(LimitLinesDialog&)>> limitLinesAnswers;
     std::vector<AboutTexts> aboutShown;
     std::vector<HelpContents> helpShown;
 

@@ -43,6 +43,9 @@ enum Menu : int {
     Setup = 32773,
     ColorEdit = 32798,
     DetailedTrace = 32796,
+    // View: the PC's own commands, numbered apart from the resource's.
+    EditLimitLines = 32901,  // "Limit Lines(&L)..."
+    MarkerToWorst = 32902,
     // Help.
     HelpText = 32771,
     About = 57664,

@@ -6,6 +6,7 @@
 #include "app/form_catalogue.h"
 #include "app/instrument_memories.h"
 #include "app/level_units_part.h"
+#include "app/limit_lines_part.h"
 #include "app/markers_part.h"
 #include "app/menu_ids.h"
 #include "app/output_commands.h"
@@ -70,7 +71,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       zoom_(std::make_unique<ZoomPart>(ctx_, *this)),
       output_(std::make_unique<OutputCommands>(ctx_, *this)),
       shell_(std::make_unique<ShellDialogs>(ctx_, *this)),
-      layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)) {
+      layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)),
+      limits_(std::make_unique<LimitLinesPart>(ctx_, *this, *plotter_)) {
     protocol_->setTracePointsSink(activePoints_.get());
     protocol_->setDeviceGroupLookup([this](const std::string& device) {
         return ctx_.serialDevices ? ctx_.serialDevices->access(device).group : std::string{};
@@ -121,6 +123,8 @@ void CRFV520View::buildMenuTable() {
         {ColorEdit, [this] { shell_->openColourEditor(); }},
         {About, [this] { shell_->showAbout(); }},
         {HelpText, [this] { shell_->showHelp(); }},
+        {EditLimitLines, [this] { limits_->onLimitLines(); }},
+        {MarkerToWorst, [this] { limits_->onMarkerToWorst(); }},
     };
     for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
         menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
@@ -332,6 +336,7 @@ void CRFV520View::applyTraceSelection() {
 }
 void CRFV520View::plotTrace(int k) {
     plotter_->plotTrace(k);
+    if (k == 0) limits_->liveTraceDrawn();
 }
 
 void CRFV520View::startExchange() {

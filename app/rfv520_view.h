@@ -29,6 +29,7 @@ class ZoomPart;
 class OutputCommands;
 class ShellDialogs;
 class WindowLayoutPart;
+class LimitLinesPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -121,6 +122,10 @@ public:
     // The band cursors of the current measuring function (CP, ACP or OBW).
     void placeBandCursors();
 
+    // The limit lines, their check of each sweep and its status text.
+    LimitLinesPart& limitLines() { return *limits_; }
+    const LimitLinesPart& limitLines() const { return *limits_; }
+
 private:
     using Handler = std::function<void()>;
     void buildMenuTable();
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<OutputCommands> output_;
     std::unique_ptr<ShellDialogs> shell_;
     std::unique_ptr<WindowLayoutPart> layout_;
+    std::unique_ptr<LimitLinesPart> limits_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;

@@ -9,7 +9,7 @@
 namespace rfv {
 
 namespace {
-bool validPlot(int n) { return n >= 1 && n <= GraphControl::kPlots; }
+bool validPlot(int n) { return n >= 1 && n <= GraphControl::kAllPlots; }
 bool validCursor(int n) { return n >= 1 && n <= GraphControl::kCursors; }
 bool validAxis(int n) { return n == GraphControl::AxisX || n == GraphControl::AxisY; }
 }  // namespace

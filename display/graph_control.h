@@ -14,6 +14,11 @@ class GraphControl {
 public:
     static constexpr int kPlots = 11;    // 1: live trace, k+1: stored trace k
     static constexpr int kCursors = 11;  // 1-2 markers, 3-4 zone, 5-11 band lines
+    // Plots of the PC's own after the component's eleven, each kind in a
+    // range of its own: 21 and 22 the upper and the lower limit line.
+    static constexpr int kUpperLimitPlot = 21;
+    static constexpr int kLowerLimitPlot = 22;
+    static constexpr int kAllPlots = 22;  // the highest plot number
     enum Axis : int { AxisX = 1, AxisY = 2 };
 
     struct Plot {
@@ -63,7 +68,8 @@ public:
     void setListener(Listener l) { listener_ = std::move(l); }
     void setCursorChangedHandler(CursorChanged h) { cursorChanged_ = std::move(h); }
 
-    // Out-of-range numbers are ignored, and read as a neutral value.
+    // Plots 1 to kAllPlots. Out-of-range numbers are ignored, and read as a
+    // neutral value. A Y value that is not a number is a gap in the curve.
     void setPlotData(int plot, std::vector<double> y);
     void setPlotVisible(int plot, bool on);
     void setPlotEnabled(int plot, bool on);
@@ -107,7 +113,7 @@ public:
 
 private:
     void notify(Change c, int index);
-    std::array<Plot, kPlots + 1> plots_{};
+    std::array<Plot, kAllPlots + 1> plots_{};
     std::array<AxisState, 3> axes_{};
     XLabels xLabels_;
     std::array<Cursor, kCursors + 1> cursors_{};

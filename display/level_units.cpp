@@ -287,6 +287,23 @@ int unitConstant(int unit) {
     }
 }
 
+int unitOfSettings(const AnalyzerSettings& s) {
+    if (s.measurementMode == MeasEf) return UnitDbuvPerM;
+    if (s.measurementMode == MeasMf) return UnitDbuaPerM;
+    return s.referenceUnit >= UnitDbm && s.referenceUnit <= UnitDbv ? s.referenceUnit : UnitDbm;
+}
+
+std::optional<int> dbmToUnit(int unitPosition) {
+    if (unitPosition < UnitDbm || unitPosition > UnitDbv) return std::nullopt;
+    return unitConstant(unitPosition);
+}
+
+std::string_view unitName(int unitPosition) {
+    const auto all = unitListItems(true);
+    if (unitPosition < 0 || unitPosition >= static_cast<int>(all.size())) return {};
+    return all[static_cast<std::size_t>(unitPosition)];
+}
+
 int roundHalfAway(double x) {
     if (std::isnan(x)) return 0;
     return static_cast<int>(std::clamp(std::round(x), double(std::numeric_limits<int>::min()),

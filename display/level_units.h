@@ -28,6 +28,19 @@ enum UnitPosition : int {
 // but dBuV, dBmV and dBV.
 int unitConstant(int unit);
 
+// The unit position the traces are drawn in with these settings: dBuV/m
+// while E/F is measured, dBuA/m for M/F, otherwise referenceUnit (dBm for a
+// unit outside the four, as the reference conversion takes it).
+int unitOfSettings(const AnalyzerSettings& s);
+
+// What turns a level in dBm into the unit at position u: its constant for
+// the four plain units; nothing for the field-strength units, whose factor
+// depends on the frequency's correction and is never applied to points.
+std::optional<int> dbmToUnit(int unitPosition);
+
+// The unit's name as the unit list shows it ("dBm", "dBuV/m"); "" outside it.
+std::string_view unitName(int unitPosition);
+
 // round() of the reference edit: halves away from zero, kept within int.
 int roundHalfAway(double x);
 

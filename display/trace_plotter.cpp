@@ -129,6 +129,24 @@ void TracePlotter::plotTrace(int k) {
     graph_.setPlotData(k + 1, std::vector<double>(levels.begin() + s, levels.begin() + s + n + 1));
 }
 
+std::vector<double> TracePlotter::pointLevels(int k) const {
+    if (k < 0 || k > kStoredTraces) return {};
+    // Trace 0, the live trace, is of the active trace's kind.
+    const int owner = k == 0 ? traces_.activeTrace : k;
+    const int kind = owner >= 1 && owner <= kStoredTraces
+                         ? traces_.traceKind[static_cast<std::size_t>(owner)]
+                         : kEmptyTraceKind;
+    const int points = pointsForKind(kind);
+    const std::uint8_t* source = k == 0 ? std::data(live_.recordPoints)
+                                        : traces_.tracePoints[static_cast<std::size_t>(k)].data();
+    const double top = topLevel();
+    const int height = screenHeight();
+    std::vector<double> levels(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i)
+        levels[static_cast<std::size_t>(i)] = levelBelowTop(top, height, source[i]);
+    return levels;
+}
+
 void applyDisplayColours(GraphControl& graph, const AppOptions& options) {
     for (int k = 1; k <= kStoredTraces; ++k)
         graph.setPlotColour(k + 1, options.traceColor[static_cast<std::size_t>(k)]);

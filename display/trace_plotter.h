@@ -2,6 +2,7 @@
 // Turns screen counts into levels and draws the live trace and the stored
 // traces on the graph, against the current reference, unit, scale and zoom.
 #include <functional>
+#include <vector>
 
 #include "display/graph_control.h"
 #include "display/live_trace.h"
@@ -34,6 +35,9 @@ public:
     void storeAcquiredTrace();
     // Draws trace k (0 live, 1..10 stored) into plot k+1.
     void plotTrace(int k);
+    // The levels of trace k's own points (251 or 1001) as plotTrace draws
+    // them; none for an empty trace or a kind without points.
+    std::vector<double> pointLevels(int k) const;
 
 private:
     TraceSet& traces_;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/file_replace.h"
 
@@ -45,14 +46,16 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t ma
     return bytes;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* why) {
     const std::string target = resolvedTarget(path);
     struct stat old {};
     // A file the user may not write stays as it is, as a write into it would.
     if (::stat(target.c_str(), &old) == 0 &&
-        (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
+        if (why) *why = S_ISREG(old.st_mode) ? std::strerror(EACCES) : "not a regular file";
         return false;
-    return replaceFileContents(target, bytes);
+    }
+    return replaceFileContents(target, bytes, why);
 }
 
 }  // namespace rfv

@@ -14,7 +14,8 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t ma
 
 // Writes the bytes to a new file beside the target and renames it over the
 // target, so the old file stays whole until the new one is complete. False
-// when anything failed; the target is then as it was.
-bool replaceFile(const std::string& path, std::string_view bytes);
+// when anything failed; the target is then as it was, and why (when given)
+// holds the reason.
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 
 }  // namespace rfv

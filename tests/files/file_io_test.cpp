@@ -40,9 +40,12 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(contentOf(path), "old content");
     EXPECT_EQ(dir.entries(), 1u);
 
-    EXPECT_FALSE(replaceFile(dir.name("missing/trace.dat"), "new"));
+    std::string why;
+    EXPECT_FALSE(replaceFile(dir.name("missing/trace.dat"), "new", &why));
+    EXPECT_EQ(why, "No such file or directory");
     std::filesystem::create_directory(dir.name("folder.dat"));
-    EXPECT_FALSE(replaceFile(dir.name("folder.dat"), "new")) << "a folder is not replaced";
+    EXPECT_FALSE(replaceFile(dir.name("folder.dat"), "new", &why)) << "a folder is not replaced";
+    EXPECT_EQ(why, "not a regular file");
     EXPECT_TRUE(std::filesystem::is_directory(dir.name("folder.dat")));
 }
 
