@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "link/command_text.h"
+#include "model/number_text.h"
 
 namespace rfv {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "display/graph_geometry.h"
-#include "link/command_text.h"
+#include "model/number_text.h"
 
 namespace rfv {
 
