@@ -185,12 +185,15 @@ std::vector<Message> messagesIn(const fs::path& file) {
     std::vector<Message> found;
     std::vector<std::string> calls;  // the name before each open parenthesis
     std::size_t statement = 0;       // where the statement started
+    bool optionHelp = false;         // inside a QCommandLineOption's statement, braces and all
     const auto where = [&](std::size_t i) {
         return fs::relative(file, kSource).string() + ":" + std::to_string(t[i].line);
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
+        if (k.kind == Token::Word && k.value == "QCommandLineOption") optionHelp = true;
         if (k.kind == Token::Punct) {
+            if (k.value == ";") optionHelp = false;
             if (k.value == "(")
                 calls.push_back(i > 0 && t[i - 1].kind == Token::Word ? t[i - 1].value : "");
             else if (k.value == ")" && !calls.empty())
@@ -227,9 +230,7 @@ std::vector<Message> messagesIn(const fs::path& file) {
                 ++j;
             }
         }
-        bool inStatement = false;
-        for (std::size_t s = statement; s < i; ++s)
-            inStatement = inStatement || t[s].value == "QCommandLineOption";
+        const bool inStatement = optionHelp;
         std::string whole;
         for (const std::string& x : texts) whole += x.empty() ? " " : x;
         const bool shown = !calls.empty() && kShowingCalls.count(calls.back()) != 0;
