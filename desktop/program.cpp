@@ -18,7 +18,7 @@ struct Program::Core {
     Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
         : store(options.programFolder),
           timers([&end](int id) { end.timer(id); }),
-          view(ViewSeams{port, clock, end, timers, end, end, store}),
+          view(ViewSeams{port, clock, end.dialogs(), timers, end.dialogs(), end.dialogs(), store}),
           watch(port, [&end] { end.portInput(); }) {
         ViewContext& ctx = view.context();
         ctx.inputWatch = &watch;
@@ -73,7 +73,8 @@ Program::Program(const ProgramOptions& options)
         coreEnd_.attach(core_->view);
     });
     window_.takeModels(*form, *graph, *menu);
-    frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(), window_);
+    frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(),
+                                          window_.events());
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
 }

@@ -1,0 +1,95 @@
+#pragma once
+// Model copies, core to window. The view's form, graph and menu change on the
+// core; each change crosses as a copy of what changed, and the window's own
+// models, which the widgets are built on, take it in.
+//
+//   core thread                                 window thread
+//   CoreModels: listens to the view's    ──▶    WindowModels: the form, graph and menu
+//   models and sends a copy of each             of the widgets; a control or cursor the
+//   change; after each event the menu's         user is writing keeps what the user
+//   enabled states, when they changed;          wrote until the core has it: older copies
+//   the acknowledgement of a user write         are skipped, the acknowledgement brings
+//                                               the core's state
+#include <map>
+#include <set>
+
+#include "app/menu_model.h"
+#include "display/graph_control.h"
+#include "model/form_model.h"
+
+namespace rfv {
+
+class CoreEnd;
+class CRFV520View;
+class WindowEnd;
+struct ViewContext;
+
+// The window's half. Everything here runs on the window's thread.
+class WindowModels {
+public:
+    explicit WindowModels(WindowEnd& end) : end_(end) {}
+    WindowModels(const WindowModels&) = delete;
+    WindowModels& operator=(const WindowModels&) = delete;
+
+    // The core's models as they stood before their first change; the user's
+    // writes into them go to the core from now on.
+    void take(const FormModel& form, const GraphControl& graph, const MenuModel& menu);
+
+    FormModel& form() { return form_; }
+    GraphControl& graph() { return graph_; }
+    MenuModel& menu() { return menu_; }
+    bool menuEnabled(int id) const { return menuEnabled_.count(id) != 0; }
+
+    // A user write into the control, or a drag of the cursor, is on its way
+    // to the core.
+    void writeOnItsWay(int id) { ++controlsInFlight_[id]; }
+    void dragOnItsWay(int cursor) { ++cursorsInFlight_[cursor]; }
+
+    // From the core.
+    void applyControl(const ControlState& state);
+    void acknowledgeControl(const ControlState& state);
+    void applyPlot(int n, const GraphControl::Plot& plot);
+    void applyAxis(int axis, const GraphControl::AxisState& state,
+                   const GraphControl::XLabels& labels);
+    void applyCursor(int n, const GraphControl::Cursor& cursor);
+    void acknowledgeCursor(int n, const GraphControl::Cursor& cursor);
+    void applyBackground(Colour c) { graph_.setBackgroundColour(c); }
+    void applyMenuCheck(int id, bool on) { menu_.setChecked(id, on); }
+    void applyMenuEnabled(std::set<int> ids) { menuEnabled_ = std::move(ids); }
+
+private:
+    WindowEnd& end_;
+    FormModel form_;
+    GraphControl graph_;
+    MenuModel menu_;
+    std::set<int> menuEnabled_;
+    // User writes on their way to the core: until the core has them, its
+    // copies of that control or cursor are older than what the window shows.
+    std::map<int, int> controlsInFlight_, cursorsInFlight_;
+};
+
+// The core's half. Everything here runs on the core's thread.
+class CoreModels {
+public:
+    explicit CoreModels(CoreEnd& end) : end_(end) {}
+    CoreModels(const CoreModels&) = delete;
+    CoreModels& operator=(const CoreModels&) = delete;
+
+    // Sends every change of the view's models from now on; detach() stops.
+    void attach(ViewContext& ctx);
+    void detach(ViewContext& ctx);
+
+    // The core has recorded the user's write or drag: the window takes the
+    // state it led to.
+    void acknowledgeControl(const FormModel& form, int id);
+    void acknowledgeCursor(const GraphControl& graph, int cursor);
+    // The menu's enabled states follow the view's handlers: sent after each
+    // event when they changed.
+    void sendMenuStates(const CRFV520View& view);
+
+private:
+    CoreEnd& end_;
+    std::set<int> menuEnabled_;
+};
+
+}  // namespace rfv
