@@ -8,7 +8,8 @@ namespace rfv {
 
 // ---- the window's half ----
 
-void WindowModels::take(const FormModel& form, const GraphControl& graph, const MenuModel& menu) {
+void WindowModels::take(const FormModel& form, const GraphControl& graph, const MenuModel& menu,
+                        const StatusModel& status) {
     form_ = form;
     form_.setListener(nullptr);
     form_.setUserListener(
@@ -20,6 +21,8 @@ void WindowModels::take(const FormModel& form, const GraphControl& graph, const 
     });
     menu_ = menu;
     menu_.setListener(nullptr);
+    status_ = status;
+    status_.setListener(nullptr);
 }
 
 void WindowModels::applyControl(const ControlState& state) {
@@ -91,12 +94,18 @@ void CoreModels::attach(ViewContext& ctx) {
         end_.toWindow(
             [id, on = menu.checked(id)](WindowEnd& w) { w.models().applyMenuCheck(id, on); });
     });
+    ctx.status.setListener([this, &status = ctx.status](StatusField field) {
+        end_.toWindow([field, text = status.text(field)](WindowEnd& w) {
+            w.models().applyStatus(field, text);
+        });
+    });
 }
 
 void CoreModels::detach(ViewContext& ctx) {
     ctx.form.setListener(nullptr);
     ctx.graph.setListener(nullptr);
     ctx.menu.setListener(nullptr);
+    ctx.status.setListener(nullptr);
 }
 
 void CoreModels::acknowledgeControl(const FormModel& form, int id) {

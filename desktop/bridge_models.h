@@ -1,19 +1,21 @@
 #pragma once
-// Model copies, core to window. The view's form, graph and menu change on the
-// core; each change crosses as a copy of what changed, and the window's own
-// models, which the widgets are built on, take it in.
+// Model copies, core to window. The view's form, graph, menu and status line
+// change on the core; each change crosses as a copy of what changed, and the
+// window's own models, which the widgets are built on, take it in.
 //
 //   core thread                                 window thread
-//   CoreModels: listens to the view's    ──▶    WindowModels: the form, graph and menu
-//   models and sends a copy of each             of the widgets; a control or cursor the
+//   CoreModels: listens to the view's    ──▶    WindowModels: the form, graph, menu and
+//   models and sends a copy of each             status of the widgets; a control or cursor the
 //   change; after each event the menu's         user is writing keeps what the user
 //   enabled states, when they changed;          wrote until the core has it: older copies
 //   the acknowledgement of a user write         are skipped, the acknowledgement brings
 //                                               the core's state
 #include <map>
 #include <set>
+#include <string>
 
 #include "app/menu_model.h"
+#include "app/status_model.h"
 #include "display/graph_control.h"
 #include "model/form_model.h"
 
@@ -33,11 +35,13 @@ public:
 
     // The core's models as they stood before their first change; the user's
     // writes into them go to the core from now on.
-    void take(const FormModel& form, const GraphControl& graph, const MenuModel& menu);
+    void take(const FormModel& form, const GraphControl& graph, const MenuModel& menu,
+              const StatusModel& status);
 
     FormModel& form() { return form_; }
     GraphControl& graph() { return graph_; }
     MenuModel& menu() { return menu_; }
+    StatusModel& status() { return status_; }
     bool menuEnabled(int id) const { return menuEnabled_.count(id) != 0; }
 
     // A user write into the control, or a drag of the cursor, is on its way
@@ -56,12 +60,16 @@ public:
     void applyBackground(Colour c) { graph_.setBackgroundColour(c); }
     void applyMenuCheck(int id, bool on) { menu_.setChecked(id, on); }
     void applyMenuEnabled(std::set<int> ids) { menuEnabled_ = std::move(ids); }
+    void applyStatus(StatusField field, std::string text) {
+        status_.setText(field, std::move(text));
+    }
 
 private:
     WindowEnd& end_;
     FormModel form_;
     GraphControl graph_;
     MenuModel menu_;
+    StatusModel status_;
     std::set<int> menuEnabled_;
     // User writes on their way to the core: until the core has them, its
     // copies of that control or cursor are older than what the window shows.

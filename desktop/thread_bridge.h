@@ -7,8 +7,8 @@
 //
 //   window thread                                 core thread
 //   WindowEnd                                     CoreEnd
-//     WindowModels: the form, graph and    ◀──      CoreModels: a copy of every change
-//     menu mirrors the widgets are built on         of the view's models   (bridge_models.h)
+//     WindowModels: the form, graph, menu  ◀──      CoreModels: a copy of every change
+//     and status the widgets are built on           of the view's models   (bridge_models.h)
 //     WindowEvents: the user's writes and  ──▶      CoreEvents: the writes recorded in the
 //     the events that follow them                   view's models, then the handler runs,
 //                                                   in arrival order       (bridge_events.h)
@@ -42,14 +42,16 @@ public:
     WindowEnd& operator=(const WindowEnd&) = delete;
 
     // The core's models as they stood before their first change.
-    void takeModels(const FormModel& form, const GraphControl& graph, const MenuModel& menu) {
-        models_.take(form, graph, menu);
+    void takeModels(const FormModel& form, const GraphControl& graph, const MenuModel& menu,
+                    const StatusModel& status) {
+        models_.take(form, graph, menu, status);
     }
     void setWindow(QMainWindow* frame) { dialogs_.setWindow(frame); }
 
     FormModel& form() { return models_.form(); }
     GraphControl& graph() { return models_.graph(); }
     MenuModel& menu() { return models_.menu(); }
+    StatusModel& status() { return models_.status(); }
     // What the widgets report.
     WindowEvents& events() { return events_; }
     WindowModels& models() { return models_; }
