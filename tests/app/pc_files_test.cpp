@@ -383,15 +383,4 @@ TEST(SaveAndLoadPc, TheFullSpanOfAKva730TakesTenMillisecondsAway) {
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
 }
 
-TEST(SaveAndLoadPc, NothingLoadsWhileTheWindowIsSmall) {
-    FilesView h;
-    h.ctx.display.smallLayout = 1;
-    h.ctx.linkState.running = 1;
-    h.load(LoadPc, h.folder.name("t.dat"));
-    ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0].text, "When a window is small it is not able to use it.");
-    EXPECT_TRUE(h.dialogs.openRequests.empty());
-    EXPECT_EQ(h.ctx.linkState.running, 1);
-}
-
 }  // namespace

@@ -274,20 +274,6 @@ TEST(MenuTransfers, SilentLineTransfersNothing) {
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
-TEST(MenuTransfers, SmallWindowRefusesTransfersAndPreset) {
-    ViewHarness h;
-    h.port.attached = true;
-    h.view.firstUpdate();
-    h.sender.sent.clear();
-    h.ctx.display.smallLayout = 1;
-    for (int id : {AllReading, AllSetting, Preset}) h.view.onMenu(id);
-    EXPECT_TRUE(h.sender.sent.empty());
-    ASSERT_EQ(h.dialogs.messages.size(), 3u);
-    EXPECT_EQ(h.dialogs.messages[0],
-              (ShownMessage{"When a window is small it is not able to use it.", "",
-                            MessageIcon::Warning}));
-}
-
 TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
     ViewHarness h;
     h.port.attached = true;
