@@ -9,6 +9,18 @@
 
 namespace rfv {
 
+void QtNestedWait::waitFor(const std::function<bool()>& done) {
+    QEventLoop loop;
+    loops_.push_back(&loop);
+    while (!done()) loop.exec();
+    std::erase(loops_, &loop);
+}
+
+void QtNestedWait::wake() {
+    // Each loop looks again at what it waits for; the inner ones go on.
+    for (QEventLoop* loop : loops_) loop->quit();
+}
+
 // ---- the window's half ----
 
 WindowDialogs::WindowDialogs(WindowEnd& end)
@@ -69,11 +81,11 @@ void WindowDialogs::closeHardCopy(int key) {
 // ---- the core's half ----
 
 Dialogs& CoreDialogs::dialogsOf(WindowEnd& w) {
-    return w.dialogs().qtDialogs();
+    return w.dialogs().shownDialogs();
 }
 
 MainWindow& CoreDialogs::mainWindowOf(WindowEnd& w) {
-    return w.dialogs().mainWindow();
+    return w.dialogs().shownMainWindow();
 }
 
 bool CoreDialogs::closingOf(const WindowEnd& w) {
@@ -88,18 +100,16 @@ void CoreDialogs::toWindow(std::function<void(WindowEnd&)> f) {
     end_.toWindow(std::move(f));
 }
 
-void CoreDialogs::wait(const std::function<bool()>& done, QEventLoop& loop) {
+void CoreDialogs::wait(const std::function<bool()>& done) {
     end_.events().hold();
-    loops_.push_back(&loop);
-    while (!done() && !closing_) loop.exec();
-    std::erase(loops_, &loop);
+    wait_->waitFor([this, &done] { return closing_ || done(); });
     end_.events().release();
 }
 
 void CoreDialogs::closing() {
     closing_ = true;
     waits_.cancelAll();
-    for (QEventLoop* loop : loops_) loop->quit();
+    wait_->wake();
 }
 
 void CoreDialogs::runModal(WaitWindow& window) {
@@ -153,10 +163,10 @@ void CoreDialogs::hardCopy(HardCopyDialog& dialog) {
     HardCopySession& session = dialog.session();
     const int key = nextHardCopy_++;
     bool ended = false;
-    QEventLoop loop;
     QTimer send, receive;
-    QObject::connect(&send, &QTimer::timeout, &loop, [&session] { session.onSendTimer(); });
-    QObject::connect(&receive, &QTimer::timeout, &loop, [&session] { session.onReceiveTimer(); });
+    QObject::connect(&send, &QTimer::timeout, &send, [&session] { session.onSendTimer(); });
+    QObject::connect(&receive, &QTimer::timeout, &receive,
+                     [&session] { session.onReceiveTimer(); });
     auto shown = [this, key, &session] {
         toWindow([key, image = session.image(), wait = session.waitTextShown()](WindowEnd& w) {
             w.dialogs().showHardCopy(key, image, wait);
@@ -180,12 +190,12 @@ void CoreDialogs::hardCopy(HardCopyDialog& dialog) {
         [this, key](int width, int height) {
             toWindow([=](WindowEnd& w) { w.dialogs().sizeHardCopy(key, width, height); });
         },
-        [&ended, &loop] {
+        [this, &ended] {
             ended = true;
-            loop.quit();
+            wait_->wake();
         });
     hardCopyCommands_[key] = [&dialog, &window](int id) { dialog.onCommand(id, window); };
-    wait([&ended] { return ended; }, loop);
+    wait([&ended] { return ended; });
     hardCopyCommands_.erase(key);
     session.setTimerHandler({});
     session.setChangedHandler({});
@@ -200,7 +210,7 @@ void CoreDialogs::hardCopyCommand(int key, int id) {
 }
 
 void CoreDialogs::copyToClipboard(const Image24& picture) {
-    toWindow([picture](WindowEnd& w) { w.dialogs().mainWindow().copyToClipboard(picture); });
+    toWindow([picture](WindowEnd& w) { w.dialogs().shownMainWindow().copyToClipboard(picture); });
 }
 
 ScreenSize CoreDialogs::screenSize() const {
@@ -209,15 +219,15 @@ ScreenSize CoreDialogs::screenSize() const {
 }
 
 void CoreDialogs::place(const Rect& frame) {
-    toWindow([frame](WindowEnd& w) { w.dialogs().mainWindow().place(frame); });
+    toWindow([frame](WindowEnd& w) { w.dialogs().shownMainWindow().place(frame); });
 }
 
 void CoreDialogs::setShowState(ShowState state) {
-    toWindow([state](WindowEnd& w) { w.dialogs().mainWindow().setShowState(state); });
+    toWindow([state](WindowEnd& w) { w.dialogs().shownMainWindow().setShowState(state); });
 }
 
 void CoreDialogs::requestClose() {
-    toWindow([](WindowEnd& w) { w.dialogs().mainWindow().requestClose(); });
+    toWindow([](WindowEnd& w) { w.dialogs().shownMainWindow().requestClose(); });
 }
 
 void CoreDialogs::begin() {

@@ -42,6 +42,27 @@ namespace rfv {
 class CoreEnd;
 class WindowEnd;
 
+// How the core waits for the window: in a loop of its own thread, so that its
+// timers and the window's answer come in meanwhile.
+class NestedWait {
+public:
+    virtual ~NestedWait() = default;
+    // Returns once done() is true.
+    virtual void waitFor(const std::function<bool()>& done) = 0;
+    // Something a wait may be waiting for has happened.
+    virtual void wake() = 0;
+};
+
+// The program's: Qt's event loop, one nested per wait.
+class QtNestedWait final : public NestedWait {
+public:
+    void waitFor(const std::function<bool()>& done) override;
+    void wake() override;
+
+private:
+    std::vector<QEventLoop*> loops_;
+};
+
 // The window's half. Everything here runs on the window's thread.
 class WindowDialogs {
 public:
@@ -50,7 +71,14 @@ public:
     WindowDialogs& operator=(const WindowDialogs&) = delete;
 
     void setWindow(QMainWindow* frame);
-    QtDialogs& qtDialogs() { return dialogs_; }
+    // The core's dialogs and main window calls are shown through these
+    // instead of Qt's (a test without a window).
+    void showThrough(Dialogs& dialogs, MainWindow& mainWindow) {
+        shownDialogs_ = &dialogs;
+        shownMainWindow_ = &mainWindow;
+    }
+    Dialogs& shownDialogs() { return *shownDialogs_; }
+    MainWindow& shownMainWindow() { return *shownMainWindow_; }
     QtMainWindow& mainWindow() { return mainWindow_; }
     QtBusyCursor& busyCursor() { return busyCursor_; }
     WaitWindowDialogs& waitWindows() { return waitWindows_; }
@@ -71,6 +99,8 @@ private:
     QtBusyCursor busyCursor_;
     WaitWindowDialogs waitWindows_;
     std::map<int, QPointer<HardCopyWindowDialog>> hardCopies_;
+    Dialogs* shownDialogs_ = &dialogs_;
+    MainWindow* shownMainWindow_ = &mainWindow_;
 };
 
 // The core's half: the seams the view talks to the window through.
@@ -81,6 +111,9 @@ public:
     CoreDialogs(const CoreDialogs&) = delete;
     CoreDialogs& operator=(const CoreDialogs&) = delete;
 
+    // The core waits for the window through `wait` from now on (a test that
+    // pumps the two ends by hand).
+    void waitThrough(NestedWait& wait) { wait_ = &wait; }
     // The window is closing: the dialogs the core waits for end as Cancel,
     // and it asks no more.
     void closing();
@@ -183,12 +216,13 @@ private:
 
     // Waits in a loop of its own until done() or the program closes; the
     // window's events wait meanwhile.
-    void wait(const std::function<bool()>& done, QEventLoop& loop);
+    void wait(const std::function<bool()>& done);
     void toWindow(std::function<void(WindowEnd&)> f);
 
     CoreEnd& end_;
     bool closing_ = false;
-    std::vector<QEventLoop*> loops_;
+    QtNestedWait qtWait_;
+    NestedWait* wait_ = &qtWait_;
     WaitDisplay waitDisplay_{*this};
     WaitWindowDriver waits_{waitDisplay_};
     std::map<int, std::function<void(int)>> hardCopyCommands_;
@@ -201,7 +235,6 @@ R CoreDialogs::crossWith(MakeFallback fallback, Show show, A&... args) {
         std::tuple<std::remove_const_t<A>...> args;
         std::optional<Fallback<R>> answer;  // written on the window's thread
         bool answered = false;              // written on the core's
-        QEventLoop* loop = nullptr;
     };
     auto result = [&fallback](std::optional<Fallback<R>>& answer) -> R {
         if constexpr (!std::is_void_v<R>) {
@@ -214,7 +247,7 @@ R CoreDialogs::crossWith(MakeFallback fallback, Show show, A&... args) {
         return result(none);
     }
     auto call = std::make_shared<Call>(Call{{args...}, std::nullopt});
-    toWindow([call, show](WindowEnd& w) {
+    toWindow([call, show, core = this](WindowEnd& w) {
         if (!closingOf(w)) {
             if constexpr (std::is_void_v<R>) {
                 std::apply([&](auto&... a) { show(w, a...); }, call->args);
@@ -223,15 +256,12 @@ R CoreDialogs::crossWith(MakeFallback fallback, Show show, A&... args) {
                 call->answer = std::apply([&](auto&... a) { return show(w, a...); }, call->args);
             }
         }
-        answer(w, [call] {
+        answer(w, [call, core] {
             call->answered = true;
-            if (call->loop) call->loop->quit();
+            core->wait_->wake();
         });
     });
-    QEventLoop loop;
-    call->loop = &loop;
-    wait([&call] { return call->answered; }, loop);
-    call->loop = nullptr;
+    wait([&call] { return call->answered; });
     if (!call->answered || !call->answer) {
         std::optional<Fallback<R>> none;
         return result(none);

@@ -43,23 +43,30 @@ void WindowEvents::toView(std::function<void(CRFV520View&)> f) {
         [f = std::move(f)](CoreEnd& c) { c.events().enqueue([&c, f] { c.events().handle(f); }); });
 }
 
+void WindowEvents::toControl(int id, std::function<void(CRFV520View&)> f) {
+    end_.toCore([id, f = std::move(f)](CoreEnd& c) {
+        c.events().enqueue([&c, id, f] { c.events().control(id, f); });
+    });
+}
+
 void WindowEvents::onEditCommitted(int id) {
-    toView([id](CRFV520View& v) { v.onEditCommitted(id); });
+    toControl(id, [id](CRFV520View& v) { v.onEditCommitted(id); });
 }
 void WindowEvents::onListSelected(int id) {
-    toView([id](CRFV520View& v) { v.onListSelected(id); });
+    toControl(id, [id](CRFV520View& v) { v.onListSelected(id); });
 }
 void WindowEvents::onClicked(int id) {
-    toView([id](CRFV520View& v) { v.onClicked(id); });
+    toControl(id, [id](CRFV520View& v) { v.onClicked(id); });
 }
 void WindowEvents::onScroll(int id, ScrollAction action, int position) {
-    toView([id, action, position](CRFV520View& v) { v.onScroll(id, action, position); });
+    toControl(id, [id, action, position](CRFV520View& v) { v.onScroll(id, action, position); });
 }
 void WindowEvents::onSize(int width, int height) {
-    // Laid out here at once, so the window follows its frame while the core
-    // is busy; the core places the same and its placements win.
-    placeLargeLayout(end_.form(), width, height, 0, laidOut_);
-    toView([width, height](CRFV520View& v) { v.onSize(width, height); });
+    // The window follows its frame at once while the core may be busy.
+    end_.models().followSize(width, height);
+    end_.toCore([width, height](CoreEnd& c) {
+        c.events().enqueue([&c, width, height] { c.events().size(width, height); });
+    });
 }
 void WindowEvents::onMenu(int id) {
     toView([id](CRFV520View& v) { v.onMenu(id); });
@@ -92,10 +99,18 @@ void CoreEvents::release() {
     if (held_ == 0 && !pumping_ && !events_.empty()) end_.later([this] { pump(); });
 }
 
+namespace {
+bool takesInput(const FormModel& form, int id) {
+    return form.visible(id) && form.enabled(id);
+}
+}  // namespace
+
 void CoreEvents::record(const UserWrite& write) {
     CRFV520View* view = end_.view();
     if (!view) return;
     FormModel& form = view->context().form;
+    // Not taken: the acknowledgement puts the control back as the core has it.
+    if (!takesInput(form, write.id)) return end_.models().acknowledgeControl(form, write.id);
     switch (write.what) {
         case ControlChange::Text:
             form.userText(write.id, write.text);
@@ -128,6 +143,21 @@ void CoreEvents::handle(const std::function<void(CRFV520View&)>& f) {
     CRFV520View* view = end_.view();
     if (!view) return;
     f(*view);
+    afterEvent();
+}
+
+void CoreEvents::control(int id, const std::function<void(CRFV520View&)>& f) {
+    CRFV520View* view = end_.view();
+    if (!view || !takesInput(view->context().form, id)) return;
+    handle(f);
+}
+
+void CoreEvents::size(int width, int height) {
+    CRFV520View* view = end_.view();
+    if (!view) return;
+    view->onSize(width, height);
+    const ViewContext& ctx = view->context();
+    end_.models().sendLayout(ctx.form, ctx.display.smallLayout != 0, width, height);
     afterEvent();
 }
 

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "desktop/view_events.h"
-#include "measure/form_layout.h"
 #include "model/form_model.h"
 
 namespace rfv {
@@ -56,9 +55,10 @@ public:
 private:
     // A handler of the view, run on the core in the order the events came.
     void toView(std::function<void(CRFV520View&)> f);
+    // The same for the user's action on a control.
+    void toControl(int id, std::function<void(CRFV520View&)> f);
 
     WindowEnd& end_;
-    LastSize laidOut_;
 };
 
 // The core's half. Everything here runs on the core's thread.
@@ -75,6 +75,13 @@ public:
     void record(const UserWrite& write);
     void drag(int cursor, double x, bool tracking);
     void handle(const std::function<void(CRFV520View&)>& f);
+    // The user's action on a control: taken only while the view's form still
+    // shows the control enabled. The window may show it a little longer
+    // (the core's copy that hides it is on its way); on one thread the action
+    // could not have come.
+    void control(int id, const std::function<void(CRFV520View&)>& f);
+    // The client area's new size; the window gets the layout chosen for it.
+    void size(int width, int height);
     // A timer of the view expired; bytes wait on the port.
     void timer(int id);
     void portInput();

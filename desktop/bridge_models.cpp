@@ -27,7 +27,36 @@ void WindowModels::take(const FormModel& form, const GraphControl& graph, const 
 
 void WindowModels::applyControl(const ControlState& state) {
     if (controlsInFlight_.count(state.id)) return;  // the acknowledgement brings it
+    const ControlState* shown = form_.find(state.id);
+    if (sizesInFlight_ > 0 && shown) {
+        // Placed for an older size: the layout of the last one brings where it stands.
+        ControlState placed = state;
+        placed.rect = shown->rect;
+        placed.visible = shown->visible;
+        form_.replace(placed);
+        return;
+    }
     form_.replace(state);
+}
+
+void WindowModels::followSize(int width, int height) {
+    ++sizesInFlight_;
+    // At once where the core will place it while its layout stays the large
+    // one; whether it does is the core's to decide.
+    if (!coreSmall_ && width >= kLargeLayoutMinWidth && height >= kLargeLayoutMinHeight)
+        placeLargeLayout(form_, width, height, 0, laidOut_);
+}
+
+void WindowModels::applyLayout(const LayoutCopy& layout) {
+    if (sizesInFlight_ > 0) --sizesInFlight_;
+    coreSmall_ = layout.small;
+    if (sizesInFlight_ > 0) return;  // a later size is on its way
+    laidOut_ = {layout.width, layout.height};
+    for (const LayoutCopy::Placement& p : layout.placements) {
+        if (controlsInFlight_.count(p.id)) continue;
+        form_.setRect(p.id, p.rect);
+        form_.setVisible(p.id, p.visible);
+    }
 }
 
 void WindowModels::acknowledgeControl(const ControlState& state) {
@@ -117,6 +146,14 @@ void CoreModels::acknowledgeCursor(const GraphControl& graph, int cursor) {
     end_.toWindow([cursor, copy = graph.cursor(cursor)](WindowEnd& w) {
         w.models().acknowledgeCursor(cursor, copy);
     });
+}
+
+void CoreModels::sendLayout(const FormModel& form, bool small, int width, int height) {
+    LayoutCopy layout{small, width, height, {}};
+    layout.placements.reserve(form.controls().size());
+    for (const auto& [id, c] : form.controls())
+        layout.placements.push_back({id, c.rect, c.visible});
+    end_.toWindow([layout = std::move(layout)](WindowEnd& w) { w.models().applyLayout(layout); });
 }
 
 void CoreModels::sendMenuStates(const CRFV520View& view) {

@@ -5,18 +5,24 @@
 //
 //   core thread                                 window thread
 //   CoreModels: listens to the view's    ──▶    WindowModels: the form, graph, menu and
-//   models and sends a copy of each             status of the widgets; a control or cursor the
-//   change; after each event the menu's         user is writing keeps what the user
+//   models and sends a copy of each             status of the widgets; a control or cursor
+//   change; after each event the menu's         the user is writing keeps what the user
 //   enabled states, when they changed;          wrote until the core has it: older copies
-//   the acknowledgement of a user write         are skipped, the acknowledgement brings
-//                                               the core's state
+//   the acknowledgement of a user write;        are skipped, the acknowledgement brings
+//   after a size event, where every             the core's state
+//   control stands: the layout the core  ──▶    the window follows its frame at once only
+//   chose                                       while the core's layout stays the large
+//                                               one, and takes the core's layout as it
+//                                               comes: the choice is the core's alone
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/menu_model.h"
 #include "app/status_model.h"
 #include "display/graph_control.h"
+#include "measure/form_layout.h"
 #include "model/form_model.h"
 
 namespace rfv {
@@ -25,6 +31,18 @@ class CoreEnd;
 class CRFV520View;
 class WindowEnd;
 struct ViewContext;
+
+// Where the core's form has its controls once it has handled a size event.
+struct LayoutCopy {
+    struct Placement {
+        int id = 0;
+        Rect rect;
+        bool visible = true;
+    };
+    bool small = false;                 // the small layout
+    int width = 0, height = 0;          // the client size laid out
+    std::vector<Placement> placements;  // every control
+};
 
 // The window's half. Everything here runs on the window's thread.
 class WindowModels {
@@ -48,6 +66,8 @@ public:
     // to the core.
     void writeOnItsWay(int id) { ++controlsInFlight_[id]; }
     void dragOnItsWay(int cursor) { ++cursorsInFlight_[cursor]; }
+    // The client area has a new size, on its way to the core.
+    void followSize(int width, int height);
 
     // From the core.
     void applyControl(const ControlState& state);
@@ -63,6 +83,7 @@ public:
     void applyStatus(StatusField field, std::string text) {
         status_.setText(field, std::move(text));
     }
+    void applyLayout(const LayoutCopy& layout);
 
 private:
     WindowEnd& end_;
@@ -74,6 +95,11 @@ private:
     // User writes on their way to the core: until the core has them, its
     // copies of that control or cursor are older than what the window shows.
     std::map<int, int> controlsInFlight_, cursorsInFlight_;
+    // Sizes on their way to the core: until it has laid out the last one,
+    // its copies place the controls for an older size.
+    int sizesInFlight_ = 0;
+    bool coreSmall_ = false;  // the layout the core last chose
+    LastSize laidOut_;        // as the core's own
 };
 
 // The core's half. Everything here runs on the core's thread.
@@ -91,6 +117,8 @@ public:
     // state it led to.
     void acknowledgeControl(const FormModel& form, int id);
     void acknowledgeCursor(const GraphControl& graph, int cursor);
+    // The core has handled a size event: where every control stands now.
+    void sendLayout(const FormModel& form, bool small, int width, int height);
     // The menu's enabled states follow the view's handlers: sent after each
     // event when they changed.
     void sendMenuStates(const CRFV520View& view);
