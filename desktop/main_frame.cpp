@@ -80,6 +80,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::buildStatusLine() {
     QStatusBar* bar = statusBar();
+    bar->setAccessibleName("Status");
     for (std::size_t i = 0; i < kStatusFields; ++i) {
         auto* label = new QLabel(bar);
         label->hide();
