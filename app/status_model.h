@@ -13,6 +13,7 @@ namespace rfv {
 enum class StatusField : int {
     Link,  // the instrument line: being connected, silent
 };
+// How many fields there are: one more for each added above.
 inline constexpr std::size_t kStatusFields = 1;
 
 class StatusModel {

@@ -4,15 +4,17 @@
 // window's own models, which the widgets are built on, take it in.
 //
 //   core thread                                 window thread
-//   CoreModels: listens to the view's    ──▶    WindowModels: the form, graph, menu and
-//   models and sends a copy of each             status of the widgets; a control or cursor
-//   change; after each event the menu's         the user is writing keeps what the user
-//   enabled states, when they changed;          wrote until the core has it: older copies
-//   the acknowledgement of a user write;        are skipped, the acknowledgement brings
-//   after a size event, where every             the core's state
-//   control stands: the layout the core  ──▶    the window follows its frame at once only
-//   chose                                       while the core's layout stays the large
-//                                               one, and takes the core's layout as it
+//   CoreModels: a copy of each change of  ──▶   WindowModels: the form, graph, menu and
+//   the view's models; after each event         status the widgets are built on
+//   the menu's enabled states, when they
+//   changed
+//   the acknowledgement of a user write   ──▶   a control or cursor the user is writing
+//                                               keeps what the user wrote until the core
+//                                               has it: older copies are skipped, the
+//                                               acknowledgement brings the core's state
+//   after a size event, where every       ──▶   the window follows its frame at once only
+//   control stands: the layout the core         while the core's layout stays the large
+//   chose                                       one, and takes the core's layout when it
 //                                               comes: the choice is the core's alone
 #include <map>
 #include <set>
