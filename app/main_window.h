@@ -16,6 +16,9 @@ struct ScreenSize {
     int width = 0, height = 0;
 };
 
+// Where the start-up exchange places the main frame; the frame starts there.
+inline constexpr Rect kStartPlacement{0, 0, 978, 748};
+
 class MainWindow {
 public:
     virtual ~MainWindow() = default;

@@ -203,6 +203,14 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
+}
+
+void CRFV520View::showStartForm() {
+    startup_->showStartForm();
+}
+
+void CRFV520View::connectAtStart() {
+    startup_->connectAtStart();
     afterEvent();
 }
 
@@ -341,6 +349,10 @@ void CRFV520View::plotTrace(int k) {
 
 void CRFV520View::startExchange() {
     transfer_->startExchange();
+}
+
+void CRFV520View::showOwnSettingsAtStart() {
+    transfer_->showStartForm();
 }
 void CRFV520View::applyDisplayColours() {
     rfv::applyDisplayColours(ctx_.graph, ctx_.options);

@@ -43,8 +43,12 @@ public:
     ViewContext& context() { return ctx_; }
     const ViewContext& context() const { return ctx_; }
 
-    // Life cycle, called by the frame.
+    // Life cycle, called by the frame. The first update is the start form,
+    // then the connection; a frame that shows itself between the two opens
+    // on the PC's own settings while the instrument is being asked.
     void firstUpdate();
+    void showStartForm();
+    void connectAtStart();
     void destroy();
     // After destroy(): the message shown when the settings could not be
     // written, empty when they were (the program then ends with a failure).
@@ -89,6 +93,8 @@ public:
 
     // Further operations other parts call. Those of later work do nothing yet.
     void startExchange();
+    // The form on the PC's own settings before the start-up exchange.
+    void showOwnSettingsAtStart();
     void applyDisplayColours();
     void applyModelLists();
     // The CP and ACP band frequencies again from where their bands stand on

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "measure/entry_edit.h"
 #include "measure/panel_lists.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "link/command_id.h"
+#include "model/control_ids.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
 
@@ -250,6 +250,75 @@ void SettingsTransfer::sendAllSettings() {
     displaySteps();
 }
 
+// The form on the PC's own values, as the start-up shows them when it sends
+// them or nothing answers; the start shows them so before it asks anything.
+void SettingsTransfer::showOwnSettings(bool measurementOff) {
+    AnalyzerSettings& s = ctx_.settings;
+    const AppOptions& o = ctx_.options;
+    FormModel& f = ctx_.form;
+    view_.refreshMeasurementPanel();
+    showCenterFrequency();
+    view_.refreshEdgeLabels();
+    f.select(SpanList, s.span);
+    f.setText(AttenuatorEdit, attenuatorText(s.referenceLevel));
+    f.select(RbwList, s.rbw);
+    f.select(VbwList, s.vbw);
+    f.select(CalculationList, s.calculation);
+    applyNumberListRule(f, s);
+
+    f.select(ScaleList, s.scale);
+    applyPanelListRules(f, s, o);
+    f.select(DetectionList, s.detection);
+    f.select(UnitList, s.referenceUnit);
+    f.select(MarkerModeList, s.markerMode);
+
+    if (measurementOff) s.measurementMode = MeasOff;
+    showBandEdits();
+    f.setEnabled(NumberList, false);
+
+    f.setText(Marker2LevelEdit, "0");
+    f.setText(Marker1LevelEdit, "0");
+    f.setText(ZoneWidthEdit, "0");
+    f.setText(ZoneCenterEdit, "0");
+    f.setChecked(Marker1Radio, 1);
+    showPeakSearchMode();
+    f.select(XZoomList, 0);
+    f.select(YZoomList, 0);
+    ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
+    ctx_.menu.setChecked(Remote, o.remote == 1);
+    f.select(ImpedanceList, s.impedance);
+
+    showUpDowns();
+}
+
+// The graph, its colours and the markers, once the form holds its settings.
+void SettingsTransfer::showGraph() {
+    view_.applyDisplayColours();
+
+    ctx_.menu.setChecked(MarkerDisplayBoth, true);
+    // A flat line at the bottom edge until the first capture.
+    auto active = static_cast<std::size_t>(ctx_.traces.activeTrace);
+    if (active >= 1 && active <= static_cast<std::size_t>(kStoredTraces)) {
+        ctx_.traces.traceKind[active] = 1;
+        view_.plotAcquiredTrace();
+        ctx_.traces.traceKind[active] = kEmptyTraceKind;
+    }
+    view_.refreshMarkerReadouts();
+}
+
+void SettingsTransfer::showStartForm() {
+    // The form shows them only: the exchange starts from the settings as the
+    // file gave them (the list rules would have adjusted some).
+    const AnalyzerSettings kept = ctx_.settings;
+    showOwnSettings(false);
+    view_.showTraceUnits();
+    showGraph();
+    // The model's lists as applyModelLists fills them, without what it sends.
+    applyModelListItems(ctx_.form, ctx_.settings, ctx_.options.model);
+    applyPanelListRules(ctx_.form, ctx_.settings, ctx_.options);
+    ctx_.settings = kept;
+}
+
 void SettingsTransfer::startExchange() {
     AnalyzerSettings& s = ctx_.settings;
     AppOptions& o = ctx_.options;
@@ -261,40 +330,7 @@ void SettingsTransfer::startExchange() {
     if (!l.connected) l.connected = ctx_.link.probeInstrument();
 
     if (o.startSetup == 1 || !l.connected) {
-        view_.refreshMeasurementPanel();
-        showCenterFrequency();
-        view_.refreshEdgeLabels();
-        f.select(SpanList, s.span);
-        f.setText(AttenuatorEdit, attenuatorText(s.referenceLevel));
-        f.select(RbwList, s.rbw);
-        f.select(VbwList, s.vbw);
-        f.select(CalculationList, s.calculation);
-        applyNumberListRule(f, s);
-
-        f.select(ScaleList, s.scale);
-        applyPanelListRules(f, s, o);
-        f.select(DetectionList, s.detection);
-        f.select(UnitList, s.referenceUnit);
-        f.select(MarkerModeList, s.markerMode);
-
-        s.measurementMode = MeasOff;
-        showBandEdits();
-        f.setEnabled(NumberList, false);
-
-        f.setText(Marker2LevelEdit, "0");
-        f.setText(Marker1LevelEdit, "0");
-        f.setText(ZoneWidthEdit, "0");
-        f.setText(ZoneCenterEdit, "0");
-        f.setChecked(Marker1Radio, 1);
-        showPeakSearchMode();
-        f.select(XZoomList, 0);
-        f.select(YZoomList, 0);
-        ctx_.menu.setChecked(DetailedTrace, o.detailedTrace != 0);
-        ctx_.menu.setChecked(Remote, o.remote == 1);
-        f.select(ImpedanceList, s.impedance);
-
-        showUpDowns();
-
+        showOwnSettings(true);
         if (l.connected) {
             view_.sendAllSettings();
             ctx_.sendCommand(cmd::ReadVersion);
@@ -315,25 +351,17 @@ void SettingsTransfer::startExchange() {
         view_.showSettingUnits();
     }
 
-    view_.applyDisplayColours();
-
-    ctx_.menu.setChecked(MarkerDisplayBoth, true);
-    // A flat line at the bottom edge until the first capture.
-    auto active = static_cast<std::size_t>(ctx_.traces.activeTrace);
-    if (active >= 1 && active <= static_cast<std::size_t>(kStoredTraces)) {
-        ctx_.traces.traceKind[active] = 1;
-        view_.plotAcquiredTrace();
-        ctx_.traces.traceKind[active] = kEmptyTraceKind;
-    }
-    view_.refreshMarkerReadouts();
+    showGraph();
     view_.applyModelLists();
+    // The exchange is over: what follows says how it went.
+    ctx_.status.clear(StatusField::Link);
 
     if (ctx_.display.settingsFileAvailable == 1) {
         if (!l.connected) ctx_.showConnectionError();
         ctx_.link.setReadTimeouts(TimeoutMode::Short);
         ctx_.timers.start(static_cast<int>(ViewTimer::Startup), 1);
     }
-    ctx_.mainWindow.place(Rect{0, 0, 978, 748});
+    ctx_.mainWindow.place(kStartPlacement);
 }
 
 void SettingsTransfer::reopenAndTransfer(bool reading) {

@@ -14,6 +14,10 @@ public:
     void readAllSettings();
     void sendAllSettings();
     void startExchange();
+    // The form, the graph and the lists on the PC's own settings; nothing is
+    // sent or asked, no setting changes. The start shows them so until the
+    // instrument has been asked.
+    void showStartForm();
 
     // Menu commands All Reading, All Setting and Preset (the view refuses them
     // while the layout is small).
@@ -31,6 +35,8 @@ private:
     void showPeakSearchMode();
     void showUpDowns();
     void displaySteps();
+    void showOwnSettings(bool measurementOff);
+    void showGraph();
 
     ViewContext& ctx_;
     CRFV520View& view_;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "model/control_ids.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
+#include "model/control_ids.h"
+#include "model/model_table.h"
 
 namespace rfv {
 
@@ -15,9 +16,23 @@ constexpr int kStartupTimerMs = 1;
 }  // namespace
 
 void StartupSequence::firstUpdate() {
+    showStartForm();
+    connectAtStart();
+}
+
+void StartupSequence::showStartForm() {
     view_.presetSettings();
     view_.readWriteSettingsFile(0);
     ctx_.link.setPortMap(ctx_.settingsStore.readPortMap().map);
+    view_.showOwnSettingsAtStart();
+    // Until the start-up exchange has ended (a slow instrument takes seconds).
+    if (const std::string device = ctx_.link.device(); !device.empty())
+        ctx_.status.setText(
+            StatusField::Link,
+            "Connecting to " + std::string(modelName(ctx_.options.model)) + " on " + device + "…");
+}
+
+void StartupSequence::connectAtStart() {
     ctx_.link.openPort();
     ctx_.link.busyWait(kPortSettleMs);
     view_.startExchange();

@@ -14,6 +14,11 @@ public:
     StartupSequence(ViewContext& ctx, CRFV520View& view) : ctx_(ctx), view_(view) {}
 
     void firstUpdate();
+    // The preset, the settings file and the form showing them, with the
+    // connection announced; nothing goes on the line.
+    void showStartForm();
+    // The port, the start-up exchange, the start-up timer.
+    void connectAtStart();
     void onStartupTimer();
     void destroy();
 

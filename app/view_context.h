@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/menu_model.h"
 #include "app/settings_store.h"
+#include "app/status_model.h"
 #include "app/timers.h"
 #include "display/graph_control.h"
 #include "display/live_trace.h"
@@ -69,6 +70,7 @@ struct ViewContext : ViewSeams {
     FormModel form;
     GraphControl graph;
     MenuModel menu;
+    StatusModel status;
     // Rebuilt from efUserData and mfUserData; read by the field-strength units.
     UserCorrectionTables userTables;
 

@@ -8,8 +8,8 @@ void Mailbox::post(std::function<void()> f) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
         queue_.push_back(std::move(f));
-        wake = !wakePosted_;
-        wakePosted_ = true;
+        wake = !wakePosted_ && wake_ == Wake::ByEventLoop;
+        wakePosted_ = wakePosted_ || wake;
     }
     if (wake) QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
@@ -23,20 +23,29 @@ void Mailbox::close() {
     }
 }
 
+bool Mailbox::idle() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.empty();
+}
+
+bool Mailbox::runOne() {
+    std::function<void()> f;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) return false;
+        f = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    f();
+    return true;
+}
+
 void Mailbox::drain() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         wakePosted_ = false;
     }
-    for (;;) {
-        std::function<void()> f;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.empty()) return;
-            f = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        f();
+    while (runOne()) {
     }
 }
 

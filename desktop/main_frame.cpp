@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <vector>
 
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/main_menu.h"
+#include "desktop/qt_seams.h"
 
 namespace rfv {
 
@@ -29,10 +32,11 @@ CMainFrame::CMainFrame(FormModel& form, GraphControl& graph, MenuModel& menu, Vi
                        QWidget* parent)
     : QMainWindow(parent), menu_(menu), events_(events) {
     setWindowTitle("PC software for Spectrum Analyzer - RFV520");
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
     buildMenu();
     form_ = new FormWidget(form, graph, events, this);
     setCentralWidget(form_);
+    buildStatusLine();
+    setMinimumSize(kMinimumWidth, kMinimumHeight + statusBar()->height());
     for (const Accelerator& a : kAccelerators) {
         auto* s = new QShortcut(QKeySequence(a.keys), this);
         const int id = a.id;
@@ -44,12 +48,65 @@ CMainFrame::CMainFrame(FormModel& form, GraphControl& graph, MenuModel& menu, Vi
             a->setChecked(menu_.checked(id));
         }
     });
-    move(0, 0);
-    resize(1024, 768);
+    // At once where the start-up exchange places it, so the window keeps its
+    // size from its first paint.
+    QtMainWindow(*this).place(kStartPlacement);
+    startSize_ = size();
+}
+
+// The start placement is a frame size, decorations included, which the window
+// manager tells only once the window is on screen: it is applied again then,
+// unless the window has been sized meanwhile.
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (!startSize_.isEmpty() && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Show)) {
+        const QSize decoration = frameGeometry().size() - size();
+        if (size() != startSize_) {
+            startSize_ = {};
+        } else if (!decoration.isNull()) {
+            startSize_ = {};
+            QtMainWindow(*this).place(kStartPlacement);
+        }
+    }
+    return handled;
 }
 
 CMainFrame::~CMainFrame() {
     menu_.setListener(nullptr);
+    if (status_) status_->setListener(nullptr);
+}
+
+void CMainFrame::buildStatusLine() {
+    QStatusBar* bar = statusBar();
+    bar->setAccessibleName("Status");
+    for (std::size_t i = 0; i < kStatusFields; ++i) {
+        auto* label = new QLabel(bar);
+        label->hide();
+        bar->addWidget(label);
+        statusFields_[i] = label;
+    }
+    // As high with a text as without: a state that comes or goes never moves the form.
+    bar->setFixedHeight(bar->sizeHint().height());
+}
+
+void CMainFrame::showStatus(StatusModel& status) {
+    if (status_) status_->setListener(nullptr);
+    status_ = &status;
+    status.setListener([this](StatusField field) { statusChanged(field); });
+    for (std::size_t i = 0; i < kStatusFields; ++i) statusChanged(static_cast<StatusField>(i));
+}
+
+QLabel* CMainFrame::statusField(StatusField field) const {
+    return statusFields_[static_cast<std::size_t>(field)];
+}
+
+void CMainFrame::statusChanged(StatusField field) {
+    QLabel* label = statusField(field);
+    const std::string& text = status_ ? status_->text(field) : std::string{};
+    label->setText(QString::fromStdString(text));
+    label->setVisible(!text.empty());
 }
 
 QAction* CMainFrame::action(int id) const {

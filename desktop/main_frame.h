@@ -1,16 +1,20 @@
 #pragma once
-// The main frame: title, main menu 128 with its accelerators, and the form
-// as the central widget. Closing it runs the view's destroy path once.
+// The main frame: title, main menu 128 with its accelerators, the form as the
+// central widget and the status line under it. Closing it runs the view's
+// destroy path once.
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 
 #include "app/menu_model.h"
+#include "app/status_model.h"
 #include "desktop/view_events.h"
 #include "display/graph_control.h"
 #include "model/form_model.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace rfv {
@@ -20,6 +24,8 @@ class FormWidget;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    // The smallest frame; the status line adds its height to it, as it does
+    // to every placement, so the form keeps the client area it is given.
     static constexpr int kMinimumWidth = 360;
     static constexpr int kMinimumHeight = 255;
 
@@ -28,6 +34,9 @@ public:
     ~CMainFrame() override;
 
     FormWidget* form() const { return form_; }
+    // The status line shows the fields of `status` from now on.
+    void showStatus(StatusModel& status);
+    QLabel* statusField(StatusField field) const;
     QAction* action(int id) const;
     // Runs when the window closes, before it goes away (the view's destroy).
     void setCloseHandler(std::function<void()> h) { onClose_ = std::move(h); }
@@ -36,14 +45,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenu();
+    void buildStatusLine();
     void refreshEnabled(QMenu* menu);
+
+    void statusChanged(StatusField field);
 
     MenuModel& menu_;
     ViewEvents& events_;
+    StatusModel* status_ = nullptr;
     FormWidget* form_ = nullptr;
+    std::array<QLabel*, kStatusFields> statusFields_{};
+    // The size the start placement gave, until the window manager has told
+    // the frame's decorations; empty after that.
+    QSize startSize_;
     std::map<int, QAction*> actions_;
     std::function<void()> onClose_;
     bool closed_ = false;

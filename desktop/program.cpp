@@ -18,7 +18,7 @@ struct Program::Core {
     Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
         : store(options.programFolder),
           timers([&end](int id) { end.timer(id); }),
-          view(ViewSeams{port, clock, end, timers, end, end, store}),
+          view(ViewSeams{port, clock, end.dialogs(), timers, end.dialogs(), end.dialogs(), store}),
           watch(port, [&end] { end.portInput(); }) {
         ViewContext& ctx = view.context();
         ctx.inputWatch = &watch;
@@ -64,17 +64,24 @@ Program::Program(const ProgramOptions& options)
     std::optional<FormModel> form;
     std::optional<GraphControl> graph;
     std::optional<MenuModel> menu;
+    std::optional<StatusModel> status;
     const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
     runAndWait(coreBox_, [&] {
         core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_);
+        // The window opens on the PC's own settings; the instrument is asked
+        // once it is shown.
+        core_->view.showStartForm();
         ViewContext& ctx = core_->view.context();
         form = ctx.form;
         graph = ctx.graph;
         menu = ctx.menu;
+        status = ctx.status;
         coreEnd_.attach(core_->view);
     });
-    window_.takeModels(*form, *graph, *menu);
-    frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(), window_);
+    window_.takeModels(*form, *graph, *menu, *status);
+    frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(),
+                                          window_.events());
+    frame_->showStatus(window_.status());
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
 }
@@ -106,7 +113,7 @@ void Program::toCore(std::function<void()> event) {
 void Program::start() {
     frame_->show();
     toCore([this] {
-        coreEnd_.handle([](CRFV520View& v) { v.firstUpdate(); });
+        coreEnd_.handle([](CRFV520View& v) { v.connectAtStart(); });
         // Behind every change the first update made.
         windowBox_.post([this] {
             started_ = true;

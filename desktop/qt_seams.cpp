@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/file_filter_list.h"
@@ -157,11 +158,15 @@ bool QtTimers::isRunning(int id) const {
 
 void QtMainWindow::place(const Rect& frame) {
     if (!window_) return;
-    // The frame size includes the window decorations, as the placement does.
+    // The frame size includes the window decorations, as the placement does;
+    // a status line under the form adds to it, so the form keeps its area.
     const QSize decoration = window_->frameGeometry().size() - window_->geometry().size();
+    const QStatusBar* status =
+        window_->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int below = status && !status->isHidden() ? status->height() : 0;
     window_->move(frame.x, frame.y);
     window_->resize(std::max(0, frame.w - decoration.width()),
-                    std::max(0, frame.h - decoration.height()));
+                    std::max(0, frame.h - decoration.height()) + below);
 }
 
 void QtMainWindow::setShowState(ShowState state) {

@@ -38,11 +38,15 @@ ReadTimeouts computeReadTimeouts(TimeoutMode mode, int timeoutPercent, int baudI
 SerialLink::SerialLink(SerialPort& port, Clock& clock, const AppOptions& options)
     : port_(port), clock_(clock), options_(options) {}
 
+std::string SerialLink::device() const {
+    if (!deviceOverride_.empty()) return deviceOverride_;
+    if (options_.comPort > 7) return {};
+    return deviceForPort(options_.comPort, portMap_);
+}
+
 void SerialLink::openPort() {
     port_.close();
-    if (options_.comPort > 7 && deviceOverride_.empty()) return;
-    std::string device =
-        deviceOverride_.empty() ? deviceForPort(options_.comPort, portMap_) : deviceOverride_;
+    const std::string device = this->device();
     if (device.empty()) return;
     int idx = baudIndex();
     int baud = idx >= 0 && idx < static_cast<int>(baudRateValues.size())

@@ -69,6 +69,9 @@ public:
     // successful open or another failure.
     const std::string& deniedDevice() const { return deniedDevice_; }
 
+    // The device openPort opens: the one given for this run, or the one the
+    // COM setting names; empty when there is none.
+    std::string device() const;
     void openPort();
     void closePort();
     bool isOpen() const;

@@ -135,8 +135,6 @@ constexpr RightPlacement kRightColumnTable[] = {
 
 // The right edge label and the scroll bars keep the size they have; before
 // their first placement they take the resource's size.
-constexpr int kEdgeLabelWidth = 72;
-constexpr int kEdgeLabelHeight = 15;
 constexpr int kScrollBarThickness = 17;
 
 int keptOr(int kept, int fallback) {

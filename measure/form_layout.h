@@ -14,6 +14,9 @@ inline constexpr int kLargeLayoutMinHeight = 690;
 // Room the graph leaves for the right column and the bottom strip.
 inline constexpr int kGraphRightMargin = 266;
 inline constexpr int kGraphBottomMargin = 90;
+// The right edge label's size in the large layout, which keeps it.
+inline constexpr int kEdgeLabelWidth = 72;
+inline constexpr int kEdgeLabelHeight = 15;
 
 // A control of the right column: distance d from the right edge, y from the top.
 struct RightPlacement {

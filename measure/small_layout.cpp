@@ -318,6 +318,12 @@ AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int
 }
 
 void placeSmallLayout(FormModel& form, int width, int height, int border) {
+    // At every size: only the summary stands beside the graph, whatever
+    // showed meanwhile.
+    for (int id : kHidden)
+        if (std::none_of(std::begin(kSummary), std::end(kSummary),
+                         [id](const RightPlacement& p) { return p.id == id; }))
+            form.setVisible(id, false);
     for (const RightPlacement& p : kSummary) {
         form.setRect(p.id, {rightAnchoredX(width, p.d, border), p.y, p.w, p.h});
         form.setVisible(p.id, true);
@@ -328,6 +334,9 @@ void placeSmallLayout(FormModel& form, int width, int height, int border) {
 void leaveSmallLayout(FormModel& form, const AccessibleNames& names) {
     for (int id : kHidden)
         if (id != HorizontalScroll && id != VerticalScroll) form.setVisible(id, true);
+    // The summary sized the right edge label; the large layout keeps its own.
+    const Rect label = form.rect(RightEdgeLabel);
+    form.setRect(RightEdgeLabel, {label.x, label.y, kEdgeLabelWidth, kEdgeLabelHeight});
     for (const Caption& c : kLargeCaptions) form.setText(c.id, c.text);
     for (const AccessibleText& t : names) {
         form.setAccessibleName(t.id, t.name);

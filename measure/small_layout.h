@@ -47,11 +47,12 @@ using AccessibleNames = std::vector<AccessibleText>;
 // Returns the names to give back on leaving.
 AccessibleNames enterSmallLayout(FormModel& form, const AnalyzerSettings& s, int model,
                                  const SummaryLevels& levels);
-// Places the summary column and the graph; placing a control shows it.
+// Places the summary column and the graph; placing a control shows it, and
+// every other control stays hidden.
 void placeSmallLayout(FormModel& form, int width, int height, int border);
 // Shows again what entering hid, except the scroll bars (the zoom decides
-// theirs), and puts back the captions, names and descriptions of the large
-// layout.
+// theirs), and puts back the captions, names, descriptions and the right
+// edge label's size of the large layout.
 void leaveSmallLayout(FormModel& form, const AccessibleNames& names);
 
 }  // namespace rfv

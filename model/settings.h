@@ -51,6 +51,7 @@ struct AnalyzerSettings {
     int minHoldCount = 0;
     int averageCount = 0;
     int spurious = 0;
+    bool operator==(const AnalyzerSettings&) const = default;
 };
 
 inline constexpr std::size_t kUserDataMax = 511;

@@ -24,7 +24,6 @@ namespace {
 constexpr int kAccumulate = static_cast<int>(ViewTimer::Accumulate);
 constexpr int kStartup = static_cast<int>(ViewTimer::Startup);
 constexpr int kCompletion = static_cast<int>(ViewTimer::Completion);
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 constexpr const char* kMeasurement = "-23.45dBm";
 
 // Message boxes are recorded; the wait window is ticked as its 500 ms timer
@@ -590,7 +589,7 @@ TEST(AcquisitionCycle, AccumulatingModeRunsOnTimerOne) {
     EXPECT_EQ(a.timers.period(kAccumulate), 6000);
 }
 
-TEST(AcquisitionCycle, SmallLayoutSkipsCyclesAndRefusesTheMenus) {
+TEST(AcquisitionCycle, SmallLayoutSkipsCyclesAndKeepsTheBoxOnHold) {
     for (int calculation : {CalcOff, CalcMax}) {
         SCOPED_TRACE(calculation);
         Acq a;
@@ -609,23 +608,12 @@ TEST(AcquisitionCycle, SmallLayoutSkipsCyclesAndRefusesTheMenus) {
 
     Acq a;
     a.ctx.display.smallLayout = 1;
-    // The box goes back to the state that matches Hold.
+    // The box goes back to the state that matches Hold, without a word.
     a.clickHoldRun();
     EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
     EXPECT_EQ(a.ctx.linkState.running, 0);
-    EXPECT_FALSE(a.newMessages());
-
-    a.view.onMenu(HoldRun);
-    a.view.onMenu(AutoTune);
     EXPECT_EQ(a.port.takeWritten(), "");
-    EXPECT_EQ(a.ctx.linkState.running, 0);
-    EXPECT_EQ(a.ctx.form.checked(HoldRunCheck), 0);
-    EXPECT_EQ(a.ctx.form.checked(AutoTuneCheck), 0);
-    EXPECT_EQ(a.dialogs.waitWindowsShown, 0);
-    ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
-    for (std::size_t i = a.messagesAtStart; i < a.dialogs.messages.size(); ++i)
-        EXPECT_EQ(a.dialogs.messages[i],
-                  (ShownMessage{kSmallWindowText, "", MessageIcon::Warning}));
+    EXPECT_FALSE(a.newMessages());
 }
 
 TEST(AcquisitionTimer, RestartPicksTheTimerByCalculation) {

@@ -260,17 +260,3 @@ TEST(MarkerConversionMenu, FieldStrengthUnitOffersItsOwnTexts) {
     h.view.showSettingUnits();
     EXPECT_EQ(h.text(GraphUnitLabel), "A/m");
 }
-
-TEST(MarkerConversionMenu, RefusedWhileTheWindowIsSmall) {
-    UnitsView h;
-    h.ctx.display.smallLayout = 1;
-    h.dialogs.conversionAnswers = {true};
-    h.view.onMenu(Conversion);
-    EXPECT_TRUE(h.dialogs.conversionsShown.empty());
-    ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0],
-              (ShownMessage{"When a window is small it is not able to use it.", "",
-                            MessageIcon::Warning}));
-    EXPECT_TRUE(h.sender.sent.empty());
-    EXPECT_EQ(h.ctx.settings.conversion, 0);
-}

@@ -16,7 +16,6 @@ namespace {
 constexpr int kDetailed = 1;
 constexpr int kSpanZero = 0;
 constexpr int kSpanFull = 14;  // KVA710
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 
 // Three signals on a 1001-point trace at 20 kHz a point around 1 GHz.
 struct Markers : WireView {
@@ -233,7 +232,7 @@ TEST(MarkerToCf, TheSelectedMarkersFrequencyBecomesTheCenter) {
     EXPECT_DOUBLE_EQ(m.cursor(2), 500);
 }
 
-TEST(MarkerToCf, NothingToTakeAtZeroOrFullSpanOrInTheSmallWindow) {
+TEST(MarkerToCf, NothingToTakeAtZeroOrFullSpan) {
     for (int span : {kSpanZero, kSpanFull}) {
         Markers m;
         m.ctx.settings.span = span;
@@ -242,12 +241,6 @@ TEST(MarkerToCf, NothingToTakeAtZeroOrFullSpanOrInTheSmallWindow) {
         EXPECT_EQ(m.wire(), "") << span;
         EXPECT_DOUBLE_EQ(m.ctx.settings.centerFrequency, 1e9);
     }
-    Markers m;
-    m.ctx.display.smallLayout = 1;
-    m.view.onMenu(MarkerToCf);
-    EXPECT_EQ(m.wire(), "");
-    ASSERT_EQ(m.dialogs.messages.size(), 1u);
-    EXPECT_EQ(m.dialogs.messages[0].text, kSmallWindowText);
 }
 
 TEST(MarkerDisplay, EachCommandChecksItselfAndShowsItsMarkers) {

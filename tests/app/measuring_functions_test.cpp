@@ -12,10 +12,6 @@ using namespace rfv::test;
 
 namespace {
 
-MeasuringFunctionValues valuesOf(const AnalyzerSettings& s) {
-    return {s.measurementMode, s.cpMode, s.acpMode, s.obwMode, s.efAntenna, s.mfProbe};
-}
-
 // A view already in a function, with the line log cleared.
 void enter(TranscriptView& w, int radio) {
     w.choose(radio);
@@ -362,17 +358,4 @@ TEST(MeasuringFunctions, SpuriousFreeToggles) {
     w.view.onMenu(SpuriousFree);
     EXPECT_FALSE(w.ctx.menu.checked(SpuriousFree));
     EXPECT_EQ(w.wire(), (Lines{"CALCSPRON", "CALCSPROFF"}));
-}
-
-TEST(MeasuringFunctions, RefusedInTheSmallLayout) {
-    TranscriptView w;
-    w.ctx.display.smallLayout = 1;
-    w.choose(CpBandRadio);
-    w.view.onClicked(MeasuringFunctionButton);
-    EXPECT_EQ(w.wire(), Lines{});
-    EXPECT_TRUE(w.dialogs.functionsShown.empty());
-    ASSERT_EQ(w.dialogs.messages.size(), 2u);
-    EXPECT_EQ(w.dialogs.messages[0].text, "When a window is small it is not able to use it.");
-    EXPECT_EQ(w.dialogs.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(valuesOf(w.ctx.settings), MeasuringFunctionValues{});
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/menu_ids.h"
-#include "measure/panel_lists.h"
 #include "link/command_id.h"
+#include "measure/panel_lists.h"
 #include "model/control_ids.h"
 #include "model/settings_file.h"
 #include "view_harness.h"
@@ -29,6 +29,61 @@ void storedSettings(AnalyzerSettings& s, AppOptions& o) {
 }
 
 }  // namespace
+
+// The window opens on the start form: the PC's own settings on the form and
+// the graph before anything goes on the line, and in the status line the
+// device being connected to, until the start-up exchange has ended.
+TEST(StartupExchange, TheStartFormShowsThePcSettingsAndTheConnectionUntilTheExchangeEnds) {
+    const struct {
+        const char* device;  // given for the run
+        int comPort, model, span;
+        bool attached;
+        const char* status;
+    } cases[] = {
+        {"/dev/ttyUSB3", 0, 1, 5, true, "Connecting to KVA730 on /dev/ttyUSB3\u2026"},
+        {"", 2, 0, 5, false, "Connecting to KVA710 on /dev/ttyS2\u2026"},
+        // The FULL span offers no 10 ms sweep: the list shows 30 ms, the
+        // setting stays for the exchange.
+        {"", 8, 0, fullSpanIndex(0), false, ""},  // no port to connect to
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        ViewHarness h;
+        h.port.attached = c.attached;
+        AnalyzerSettings fromFile;
+        h.store.onRead = [&c, &fromFile](AnalyzerSettings& s, AppOptions& o) {
+            storedSettings(s, o);
+            s.span = c.span;
+            s.sweepTime = 0;
+            o.comPort = c.comPort;
+            o.model = c.model;
+            fromFile = s;
+        };
+        h.ctx.link.setDeviceOverride(c.device);
+        h.view.showStartForm();
+
+        EXPECT_TRUE(h.port.opened.empty());
+        EXPECT_EQ(h.port.written, "");
+        EXPECT_TRUE(h.sender.sent.empty());
+        EXPECT_TRUE(h.dialogs.messages.empty()) << "the window is not up yet to answer";
+        const FormModel& f = h.ctx.form;
+        EXPECT_EQ(f.text(CenterEdit), "2.5000G");
+        EXPECT_FALSE(h.items(SpanList).empty());
+        EXPECT_EQ(f.selected(SpanList), c.span);
+        EXPECT_EQ(h.selectedItem(SweepTimeList), c.span == 5 ? "10ms" : "30ms");
+        EXPECT_NE(f.text(LeftEdgeLabel), "min freq");
+        EXPECT_EQ(f.text(ReferenceEdit), "-18");
+        EXPECT_TRUE(h.ctx.graph.xLabels().set) << "the X axis reads frequencies";
+        EXPECT_DOUBLE_EQ(h.ctx.graph.axis(GraphControl::AxisY).maximum, -20 + 2.5);
+        EXPECT_EQ(h.ctx.graph.plot(1).y.size(), 1001u);
+        EXPECT_TRUE(h.ctx.settings == fromFile) << "no setting changes before the exchange";
+        EXPECT_EQ(h.ctx.status.text(StatusField::Link), c.status);
+
+        h.view.connectAtStart();
+        EXPECT_EQ(h.ctx.status.text(StatusField::Link), "");
+        EXPECT_TRUE(h.timers.isRunning(kStartup));
+    }
+}
 
 TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     ViewHarness h;
@@ -217,20 +272,6 @@ TEST(MenuTransfers, SilentLineTransfersNothing) {
     EXPECT_TRUE(h.sender.sent.empty());
     EXPECT_EQ(h.sender.connectionErrors, 1) << "only the start-up reports it";
     EXPECT_TRUE(h.dialogs.messages.empty());
-}
-
-TEST(MenuTransfers, SmallWindowRefusesTransfersAndPreset) {
-    ViewHarness h;
-    h.port.attached = true;
-    h.view.firstUpdate();
-    h.sender.sent.clear();
-    h.ctx.display.smallLayout = 1;
-    for (int id : {AllReading, AllSetting, Preset}) h.view.onMenu(id);
-    EXPECT_TRUE(h.sender.sent.empty());
-    ASSERT_EQ(h.dialogs.messages.size(), 3u);
-    EXPECT_EQ(h.dialogs.messages[0],
-              (ShownMessage{"When a window is small it is not able to use it.", "",
-                            MessageIcon::Warning}));
 }
 
 TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {

@@ -13,7 +13,6 @@ namespace {
 constexpr int kDetailed = 1;
 constexpr int kEmpty = 2;
 constexpr int kSpanZero = 0;
-constexpr const char* kSmallWindowText = "When a window is small it is not able to use it.";
 
 struct Zoom : WireView {
     const ZoomState& zoom() const { return ctx.display.zoom; }
@@ -200,10 +199,4 @@ TEST(TraceSelect, TheDialogsChoiceOrTheOldFlags) {
     z.view.onMenu(TraceSelect);
     EXPECT_EQ(t.activeTrace, 2);
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(t.traceViewed[k], k == 2 || k == 4) << k;
-
-    z.ctx.display.smallLayout = 1;
-    z.view.onMenu(TraceSelect);
-    EXPECT_EQ(z.dialogs.traceSelectionsShown.size(), 3u) << "refused before the dialog";
-    ASSERT_FALSE(z.dialogs.messages.empty());
-    EXPECT_EQ(z.dialogs.messages.back().text, kSmallWindowText);
 }

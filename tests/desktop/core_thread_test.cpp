@@ -76,12 +76,24 @@ protected:
 TEST_F(CoreThread, WindowKeepsLivingThroughASlowStartUpExchange) {
     ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     Program program({folder, sim->link(), -1});
+    // The window opens on the PC's own settings, at the size the exchange
+    // gives it, and says what it connects to until the exchange has ended.
+    const FormModel& shown = program.window().form();
+    EXPECT_EQ(shown.text(CenterEdit), "1.0000G");
+    EXPECT_NE(shown.text(LeftEdgeLabel), "min freq");
+    EXPECT_FALSE(shown.find(SpanList)->items.empty());
+    QLabel* status = program.frame().statusField(StatusField::Link);
+    const QString connecting =
+        QString::fromStdString("Connecting to KVA710 on " + sim->link()) + QChar(0x2026);
+    EXPECT_EQ(status->text(), connecting);
     QElapsedTimer exchange;
     exchange.start();
     program.start();
     PauseMeter meter;
+    const QSize firstSize = program.frame().size();
     // A click during the exchange shows at once; it takes effect after it.
     ASSERT_TRUE(transcriptHas("< FREQ?", 10000));
+    EXPECT_TRUE(status->isVisible());
     QTest::mouseClick(button(program, HoldRunCheck), Qt::LeftButton);
     EXPECT_TRUE(button(program, HoldRunCheck)->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 30000));
@@ -90,6 +102,8 @@ TEST_F(CoreThread, WindowKeepsLivingThroughASlowStartUpExchange) {
     EXPECT_LT(meter.longest, 1000) << "the window's loop waited for the line";
     EXPECT_GT(meter.ticks, 20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return running(program) == 1; }, 10000));
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_EQ(program.frame().size(), firstSize) << "the exchange's placement changed the size";
 
     const std::vector<std::string> lines = receivedLines(readFile(transcript));
     const int version = lineAt(lines, "VER");

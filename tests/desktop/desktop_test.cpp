@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -98,11 +99,46 @@ protected:
 
 TEST_F(Desktop, MainWindowBuildsWithTitleMinimumSizeAndForm) {
     EXPECT_EQ(frame->windowTitle(), "PC software for Spectrum Analyzer - RFV520");
-    EXPECT_EQ(frame->minimumSize(), QSize(360, 255));
+    EXPECT_EQ(frame->minimumSize(), QSize(360, 255 + frame->statusBar()->height()));
     EXPECT_EQ(frame->centralWidget(), frame->form());
     ASSERT_NE(frame->form()->graphWidget(), nullptr);
     EXPECT_EQ(frame->form()->widgetFor(Graph), frame->form()->graphWidget());
     EXPECT_EQ(frame->form()->graphWidget()->graphCount(), GraphControl::kPlots);
+}
+
+// The status line is added under the form: the frame grows by its height at
+// every placement, so the form gets the client area it had without it, and a
+// state that comes or goes never moves the form.
+TEST_F(Desktop, StatusLineShowsItsFieldsUnderTheFormAndTakesNothingFromIt) {
+    StatusModel status;
+    frame->showStatus(status);
+    frame->show();
+    QApplication::processEvents();
+    // The form's size in a frame placed at `placed`, decorations and menu included.
+    auto formIn = [this](const Rect& placed) {
+        const QSize decoration = frame->frameGeometry().size() - frame->geometry().size();
+        return QSize(placed.w - decoration.width(),
+                     placed.h - decoration.height() - frame->menuBar()->height());
+    };
+    EXPECT_EQ(frame->form()->size(), formIn(kStartPlacement))
+        << "the frame starts where the start-up exchange places it";
+    QLabel* link = frame->statusField(StatusField::Link);
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->isVisible()) << "an empty field is not shown";
+
+    const int barHeight = frame->statusBar()->height();
+    status.setText(StatusField::Link, "Connecting to KVA710 on /dev/ttyUSB0\u2026");
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), QString::fromUtf8("Connecting to KVA710 on /dev/ttyUSB0\u2026"));
+    EXPECT_EQ(frame->statusBar()->height(), barHeight);
+
+    const Rect placed{0, 0, 1100, 800};
+    QtMainWindow(*frame).place(placed);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->form()->size(), formIn(placed));
+    status.clear(StatusField::Link);
+    EXPECT_FALSE(link->isVisible());
+    EXPECT_EQ(frame->form()->size(), formIn(placed));
 }
 
 // Which widget class stands for each kind of control.
@@ -278,17 +314,17 @@ TEST_F(Desktop, AccessibleNamesFollowTheCaptionsTheProgramSets) {
               "Left edge frequency");
     // A list is heard by its caption through the label relation (on Linux
     // its own name is its value): every list has one.
-    for (auto [caption, control] : {std::pair{SpanCaption, SpanList},
-                                    std::pair{Marker1LevelCaption, Marker1LevelEdit},
-                                    std::pair{XZoomCaption, XZoomList}})
+    for (auto [caption, control] :
+         {std::pair{SpanCaption, SpanList}, std::pair{Marker1LevelCaption, Marker1LevelEdit},
+          std::pair{XZoomCaption, XZoomList}})
         EXPECT_EQ(widget<QLabel>(caption)->buddy(), frame->form()->widgetFor(control)) << caption;
     const QList<QLabel*> labels = frame->form()->findChildren<QLabel*>();
     for (const auto& [id, c] : form.controls()) {
         if (c.kind != ControlKind::List) continue;
         QWidget* list = frame->form()->widgetFor(id);
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                                [list](const QLabel* l) { return l->buddy() == list; }))
-            << id;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [list](const QLabel* l) {
+            return l->buddy() == list;
+        })) << id;
     }
     EXPECT_EQ(frame->form()->widgetFor(YZoomList)->accessibleName(), "Y zoom");
 }

@@ -168,6 +168,8 @@ TEST_F(SmallLayout, MeasurementRowsByFunction) {
 }
 
 TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
+    LastSize laidOut;
+    placeLargeLayout(form, 1000, 720, 0, laidOut);
     const std::map<int, ControlState> large = form.controls();
     const AccessibleNames names = enterSmallLayout(form, s, model, {10, 25});
     placeSmallLayout(form, 800, 600, 0);
@@ -217,6 +219,10 @@ TEST_F(SmallLayout, HidesEveryControlButTheSummaryAndPutsThemBack) {
         const bool scrollBar = id == HorizontalScroll || id == VerticalScroll;
         EXPECT_EQ(c.visible, !scrollBar) << id;
     }
+    // Laid out large again, every control stands where it stood.
+    laidOut = {};
+    placeLargeLayout(form, 1000, 720, 0, laidOut);
+    for (const auto& [id, c] : form.controls()) EXPECT_EQ(c.rect, large.at(id).rect) << id;
 }
 
 }  // namespace
