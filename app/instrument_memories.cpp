@@ -9,6 +9,7 @@
 #include "app/view_context.h"
 #include "files/file_io.h"
 #include "files/save_number.h"
+#include "model/printable_text.h"
 
 namespace rfv {
 
@@ -144,7 +145,7 @@ void InstrumentMemories::saveMemories(const std::string& path, TraceFileFormat f
         for (int n = start; n <= last && end == End::Done; ++n) {
             progress->setProgressPosition(n);
             const std::string name = numberedFileName(path, n);
-            progress->setMessage(name);
+            progress->setMessage(printableText(name));
             if (!requestMemory(ctx_.link, n)) {
                 end = End::LinkFailed;
                 break;

@@ -2,27 +2,20 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
+#include "model/printable_text.h"
+#include "model/settings_location.h"
 #include "model/word_list.h"
 
 namespace {
 
-// The folder that holds RFV520.ini: the program's own while the user may
-// write there (a build tree, an installation of one's own); a copy installed
-// in a system folder keeps each user's settings in their configuration folder.
-std::string settingsFolder() {
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable()) return own.toStdString();
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return config.toStdString();
+std::string printable(const QString& text) {
+    return rfv::printableText(text.toLocal8Bit().toStdString());
 }
 
 }  // namespace
@@ -52,7 +45,10 @@ int main(int argc, char** argv) {
     // from the folder it was started in.
     const QDir startFolder = QDir::current();
     rfv::ProgramOptions options;
-    options.programFolder = settingsFolder();
+    const rfv::SettingsPlace settings =
+        rfv::findSettingsPlace(QCoreApplication::applicationDirPath().toStdString());
+    options.programFolder = settings.folder;
+    options.firstStartFolder = settings.firstStartFolder;
     if (args.isSet(device))
         options.device = startFolder.absoluteFilePath(args.value(device)).toLocal8Bit().toStdString();
     if (args.isSet(baud)) {
@@ -60,7 +56,7 @@ int main(int argc, char** argv) {
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
         if (found == rfv::baudRateValues.end()) {
             std::fprintf(stderr, "rfv520: unsupported baud rate %s\n",
-                         qPrintable(args.value(baud)));
+                         printable(args.value(baud)).c_str());
             return 2;
         }
         options.baudIndex = static_cast<int>(found - rfv::baudRateValues.begin());
@@ -70,7 +66,7 @@ int main(int argc, char** argv) {
     const int delay = args.value(screenshotDelay).toInt(&delayOk);
     if (!delayOk || delay < 0) {
         std::fprintf(stderr, "rfv520: --screenshot-delay takes milliseconds, not %s\n",
-                     qPrintable(args.value(screenshotDelay)));
+                     printable(args.value(screenshotDelay)).c_str());
         return 2;
     }
 
@@ -85,7 +81,7 @@ int main(int argc, char** argv) {
         program.setStartedHandler([&program, &screenshotFailed, file, delay] {
             QTimer::singleShot(delay, &program.frame(), [&program, &screenshotFailed, file] {
                 if (!program.frame().grab().save(file)) {
-                    std::fprintf(stderr, "rfv520: cannot write %s\n", qPrintable(file));
+                    std::fprintf(stderr, "rfv520: cannot write %s\n", printable(file).c_str());
                     screenshotFailed = true;
                 }
                 program.frame().close();

@@ -16,7 +16,8 @@ namespace rfv {
 // Everything that lives on the core's thread.
 struct Program::Core {
     Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
-        : store(options.programFolder),
+        : store(options.programFolder, SettingsFile::WorkingDirectory::EnterProgramFolder,
+                options.firstStartFolder),
           timers([&end](int id) { end.timer(id); }),
           view(ViewSeams{port, clock, end, timers, end, end, store}),
           watch(port, [&end] { end.portInput(); }) {

@@ -29,6 +29,7 @@ WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     message_ = new QLabel(this);
     message_->setAlignment(Qt::AlignCenter);
+    message_->setTextFormat(Qt::PlainText);  // a file name is shown as it stands
     message_->setAccessibleName("Message");
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName("Progress");
