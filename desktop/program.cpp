@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <cstdio>
 
 #include "app/rfv520_view.h"
@@ -39,6 +40,18 @@ struct Program::Core {
 };
 
 namespace {
+// Closing while memories go to or from the instrument: the transfer stops
+// after the memory in progress, or the window stays.
+bool askToStopTransfer(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, "RFV520",
+                    "A transfer with the instrument is running.\n\n"
+                    "Stop it after the memory in progress and exit?",
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // Runs f on the mailbox's thread and waits for it, for the start only: the
 // core has nothing to wait for yet.
 void runAndWait(Mailbox& box, const std::function<void()>& f) {
@@ -77,6 +90,9 @@ Program::Program(const ProgramOptions& options)
     frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(), window_);
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
+    frame_->setCloseQuestion([this] {
+        return !window_.waitWindows().stoppableShown() || askToStopTransfer(frame_.get());
+    });
 }
 
 Program::~Program() {

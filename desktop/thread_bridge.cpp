@@ -334,7 +334,10 @@ void CoreEnd::runModal(WaitWindow& window) {
 
 void CoreEnd::WaitDisplay::show(int key, const WaitWindowState& state, bool modal) {
     core_.toWindow([=](WindowEnd& w) {
-        if (!w.closing()) w.waitWindows().show(key, state, modal);
+        if (!w.closing())
+            w.waitWindows().show(key, state, modal);
+        else if (state.stop)  // a transfer begun as the window closed ends at once
+            state.stop->request();
     });
 }
 
