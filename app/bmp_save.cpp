@@ -19,7 +19,8 @@ void saveBmpPicture(Dialogs& dialogs, const std::function<std::optional<Image24>
     if (!file ||
         !replaceFile(*path, std::string_view(reinterpret_cast<const char*>(file->data()),
                                              file->size())))
-        dialogs.messageBox(kSaveFailedText, "Write error", MessageIcon::Warning);
+        dialogs.messageBox(fileFailureText(kSaveFailedText, *path), "Write error",
+                           MessageIcon::Warning);
 }
 
 }  // namespace rfv

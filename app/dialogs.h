@@ -263,6 +263,7 @@ public:
     void showModeless(WaitWindow& window) override {
         window.open();
         progressWindows.push_back(&window);
+        progressCancelShown.push_back(window.cancelVisible());
         window.setChangedHandler([this, &window] {
             progressSteps.push_back({window.caption(), window.message(), window.progressMinimum(),
                                      window.progressMaximum(), window.progressPosition()});
@@ -299,6 +300,7 @@ public:
     std::vector<ShownMessage> messages;
     int waitWindowsShown = 0;
     std::vector<WaitWindow*> progressWindows;  // shown and not yet closed
+    std::vector<bool> progressCancelShown;     // each progress window as it opened
     int progressWindowsClosed = 0;
     std::vector<ProgressStep> progressSteps;
     int cancelAfterTicks = -1;

@@ -9,6 +9,7 @@
 #include "app/view_context.h"
 #include "files/file_io.h"
 #include "files/save_number.h"
+#include "model/printable_text.h"
 
 namespace rfv {
 
@@ -17,11 +18,13 @@ namespace {
 constexpr const char* kSaveFilter = "*.dat|*.dat|*.csv|*.csv||";
 
 // The wait window's progress form, on screen for one scope: every way out of
-// a memory command takes it down.
+// a memory command takes it down. Its Cancel stops the run after the memory
+// in progress.
 class ProgressWindow {
 public:
     explicit ProgressWindow(ViewContext& ctx)
         : dialogs_(ctx.dialogs), window_(ctx.link, ctx.options, ctx.display.numberDialogMode) {
+        window_.setStoppable(true);
         dialogs_.showModeless(window_);
     }
     ~ProgressWindow() { dialogs_.closeModeless(window_); }
@@ -133,6 +136,7 @@ void InstrumentMemories::saveInstrumentMemories() {
 
 void InstrumentMemories::saveMemories(const std::string& path, TraceFileFormat format) {
     enum class End { Done, LinkFailed, WriteFailed } end = End::Done;
+    std::string failedName;
     {
         ctx_.display.numberDialogMode = 1;
         ProgressWindow progress(ctx_);
@@ -141,10 +145,11 @@ void InstrumentMemories::saveMemories(const std::string& path, TraceFileFormat f
         const int last = ctx_.display.memoryEndNumber;
         progress->setProgressRange(start, last);
         progress->setProgressPosition(start);
-        for (int n = start; n <= last && end == End::Done; ++n) {
+        // What was written before a Cancel stays.
+        for (int n = start; n <= last && end == End::Done && !progress->stopRequested(); ++n) {
             progress->setProgressPosition(n);
             const std::string name = numberedFileName(path, n);
-            progress->setMessage(name);
+            progress->setMessage(printableText(name));
             if (!requestMemory(ctx_.link, n)) {
                 end = End::LinkFailed;
                 break;
@@ -166,12 +171,16 @@ void InstrumentMemories::saveMemories(const std::string& path, TraceFileFormat f
             } else {
                 bytes = memoryCsv(r, ctx_.options.model);
             }
-            if (!replaceFile(name, bytes)) end = End::WriteFailed;
+            if (!replaceFile(name, bytes)) {
+                end = End::WriteFailed;
+                failedName = name;
+            }
         }
     }
     if (end == End::LinkFailed) ctx_.showConnectionError();
     if (end == End::WriteFailed)
-        ctx_.dialogs.messageBox("Save went wrong.", "Write error", MessageIcon::Warning);
+        ctx_.dialogs.messageBox(fileFailureText("Save went wrong.", failedName), "Write error",
+                                MessageIcon::Warning);
 }
 
 void InstrumentMemories::deleteInstrumentMemories() {
@@ -225,13 +234,15 @@ InstrumentMemories::ClearResult InstrumentMemories::deleteRange(int start, int e
     progress->setProgressRange(start, end + 1);
     progress->setProgressPosition(start);
 
+    // A Cancel stops before the next clear command: the one under way ends.
     if (start == kMemoryNumberMin && end == kMemoryNumberMax) {
         progress->setProgressPosition(kMemoryNumberMax);
         ClearResult result = ClearResult::Ok;
         for (MemoryPart part : {MemoryPart::Param, MemoryPart::Trace}) {
-            if (!(part == MemoryPart::Param ? param : trace)) continue;
+            if (!(part == MemoryPart::Param ? param : trace) || progress->stopRequested()) continue;
             ClearResult r = clear(clearAllCommandText(part));
-            for (int k = 0; k < kClearAllResends && r != ClearResult::Ok; ++k)
+            for (int k = 0;
+                 k < kClearAllResends && r != ClearResult::Ok && !progress->stopRequested(); ++k)
                 r = clear(clearAllCommandText(part));
             if (r != ClearResult::Ok) result = r;
         }
@@ -239,7 +250,7 @@ InstrumentMemories::ClearResult InstrumentMemories::deleteRange(int start, int e
     }
 
     int failures = 0;
-    for (int n = start; n <= end;) {
+    for (int n = start; n <= end && !progress->stopRequested();) {
         progress->setProgressPosition(n);
         progress->setMessage(deleteProgressText(n, start, end));
         // A failed part does this number again, both parts.

@@ -11,8 +11,9 @@ namespace {
 constexpr const char* kSaveFilter = "*.dat|*.dat|*.csv|*.csv||";
 constexpr const char* kLoadFilter = "*.dat|*.dat||";
 
-void loadWentWrong(Dialogs& dialogs) {
-    dialogs.messageBox("Load went wrong.", "Read error", MessageIcon::Warning);
+void loadWentWrong(Dialogs& dialogs, const std::string& path) {
+    dialogs.messageBox(fileFailureText("Load went wrong.", path), "Read error",
+                       MessageIcon::Warning);
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ void PcFiles::saveTraceFile() {
         bytes = traceCsv(ctx_.liveTrace, activeKind(), ctx_.settings, ctx_.options.model);
     }
     if (!replaceFile(*path, bytes))
-        ctx_.dialogs.messageBox("Save went wrong.", "Write error", MessageIcon::Warning);
+        ctx_.dialogs.messageBox(fileFailureText("Save went wrong.", *path), "Write error",
+                                MessageIcon::Warning);
 }
 
 void PcFiles::loadTraceRecord(int command) {
@@ -56,12 +58,12 @@ void PcFiles::loadTraceRecord(int command) {
     const std::optional<std::string> path = ctx_.dialogs.openFile(request);
     if (!path) return;
     // Only a whole .dat file is taken; anything else changes nothing.
-    if (!hasDatEnding(*path)) return loadWentWrong(ctx_.dialogs);
+    if (!hasDatEnding(*path)) return loadWentWrong(ctx_.dialogs, *path);
     const std::optional<std::string> bytes = readFileStart(*path, trace_layout::kSize);
-    if (!bytes) return loadWentWrong(ctx_.dialogs);
+    if (!bytes) return loadWentWrong(ctx_.dialogs, *path);
     std::optional<TraceRecord> record = recordFromFile(
         {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, ctx_.liveTrace);
-    if (!record) return loadWentWrong(ctx_.dialogs);
+    if (!record) return loadWentWrong(ctx_.dialogs, *path);
     convertOlderLayout(*record);
     loading_.apply(command, *record);
 }

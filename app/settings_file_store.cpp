@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <utility>
 
+#include "model/printable_text.h"
+
 namespace rfv {
 
 SettingsFileStore::SettingsFileStore(std::string programFolder,
-                                     SettingsFile::WorkingDirectory workingDirectory)
-    : file_(programFolder, workingDirectory), ports_(std::move(programFolder)) {}
+                                     SettingsFile::WorkingDirectory workingDirectory,
+                                     std::string firstStartFolder)
+    : file_(programFolder, workingDirectory), ports_(std::move(programFolder), firstStartFolder) {
+    file_.setFirstStartFolder(std::move(firstStartFolder));
+}
 
 StoreResult SettingsFileStore::read(AnalyzerSettings& settings, AppOptions& options) {
     return file_.read(settings, options) == SettingsFileStatus::NotOpened ? StoreResult::CannotOpen
@@ -27,8 +32,8 @@ StoreResult SettingsFileStore::write(const AnalyzerSettings& settings, const App
 PortMapText SettingsFileStore::readPortMap() {
     PortMapText read = ports_.read();
     for (const std::string& line : read.ignored)
-        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", ports_.filePath().c_str(),
-                     line.c_str());
+        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n",
+                     printableText(ports_.filePath()).c_str(), printableText(line).c_str());
     return read;
 }
 

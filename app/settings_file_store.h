@@ -1,5 +1,6 @@
 #pragma once
-// The program's settings store: "RFV520.ini" in the program's folder.
+// The program's settings store: "RFV520.ini" in the settings folder
+// (findSettingsPlace: beside the program, or the user's configuration folder).
 #include <string>
 
 #include "app/settings_store.h"
@@ -10,10 +11,12 @@ namespace rfv {
 class SettingsFileStore final : public SettingsStore {
 public:
     // The program enters its folder, as the file is looked for in the working
-    // directory; tests keep theirs.
+    // directory; tests keep theirs. While the folder holds no settings yet,
+    // they are read from the first-start folder (the program's own).
     explicit SettingsFileStore(std::string programFolder,
                                SettingsFile::WorkingDirectory workingDirectory =
-                                   SettingsFile::WorkingDirectory::EnterProgramFolder);
+                                   SettingsFile::WorkingDirectory::EnterProgramFolder,
+                               std::string firstStartFolder = {});
 
     StoreResult read(AnalyzerSettings& settings, AppOptions& options) override;
     // Written or skipped (the file was not available) is Ok; a failure makes

@@ -1,8 +1,8 @@
 #include "app/small_dialogs.h"
 
-#include <fstream>
-
+#include "model/file_read.h"
 #include "model/model_table.h"
+#include "model/printable_text.h"
 
 namespace rfv {
 
@@ -75,7 +75,8 @@ AboutTexts aboutTexts(const LinkState& link, const AppOptions& options) {
     const bool eModel = !v.empty() && v.back() == 'E';
     t.model = " ";
     t.model += eModel ? kModelTable[kModelKva710E].name : modelName(options.model);
-    t.version = "Version " + v;
+    // The version is the instrument's reply.
+    t.version = "Version " + printableText(v);
     t.notice = kNotice;
     return t;
 }
@@ -104,12 +105,9 @@ HelpContents readHelpText(const std::string& programFolder) {
     for (const std::string& path :
          {folder + std::string(kHelpFileName),
           folder + std::string(kInstalledHelpFolder) + "/" + std::string(kHelpFileName)}) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        std::string bytes(kHelpReadMax, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        help.text = helpTextFromBytes(bytes, bytes.size() == kHelpReadMax);
+        const std::optional<std::string> bytes = readRegularFileStart(path, kHelpReadMax).bytes;
+        if (!bytes) continue;
+        help.text = helpTextFromBytes(*bytes, bytes->size() == kHelpReadMax);
         break;
     }
     return help;

@@ -7,6 +7,7 @@
 #include "app/view_context.h"
 #include "model/control_ids.h"
 #include "model/model_table.h"
+#include "model/printable_text.h"
 
 namespace rfv {
 
@@ -81,7 +82,8 @@ void StartupSequence::readWriteSettingsFile(int direction) {
     ctx_.display.settingsFileAvailable = 0;
     if (direction == 0) return;  // start-up says so itself, and ends the program
     // The settings of this run would be lost without a word.
-    writeFailure_ = "The settings could not be saved to " + ctx_.settingsStore.location();
+    writeFailure_ =
+        "The settings could not be saved to " + printableText(ctx_.settingsStore.location());
     if (const std::string why = ctx_.settingsStore.lastError(); !why.empty())
         writeFailure_ += ": " + why;
     ctx_.dialogs.messageBox(writeFailure_, "Write error", MessageIcon::Warning);

@@ -125,7 +125,10 @@ void CoreDialogs::runModal(WaitWindow& window) {
 
 void CoreDialogs::WaitDisplay::show(int key, const WaitWindowState& state, bool modal) {
     core_.toWindow([=](WindowEnd& w) {
-        if (!w.closing()) w.dialogs().waitWindows().show(key, state, modal);
+        if (!w.closing())
+            w.dialogs().waitWindows().show(key, state, modal);
+        else if (state.stop)  // a transfer begun as the window closed ends at once
+            state.stop->request();
     });
 }
 

@@ -2,28 +2,21 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
+#include "model/printable_text.h"
+#include "model/settings_location.h"
 #include "model/word_list.h"
 #include "rfv520_version.h"
 
 namespace {
 
-// The folder that holds RFV520.ini: the program's own while the user may
-// write there (a build tree, an installation of one's own); a copy installed
-// in a system folder keeps each user's settings in their configuration folder.
-std::string settingsFolder() {
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable()) return own.toStdString();
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return config.toStdString();
+std::string printable(const QString& text) {
+    return rfv::printableText(text.toLocal8Bit().toStdString());
 }
 
 // The command line, read before any application object is made.
@@ -81,7 +74,10 @@ int main(int argc, char** argv) {
     // from the folder it was started in.
     const QDir startFolder = QDir::current();
     rfv::ProgramOptions options;
-    options.programFolder = settingsFolder();
+    const rfv::SettingsPlace settings =
+        rfv::findSettingsPlace(QCoreApplication::applicationDirPath().toStdString());
+    options.programFolder = settings.folder;
+    options.firstStartFolder = settings.firstStartFolder;
     if (args.isSet(line.device))
         options.device =
             startFolder.absoluteFilePath(args.value(line.device)).toLocal8Bit().toStdString();
@@ -90,7 +86,7 @@ int main(int argc, char** argv) {
         const auto* found = std::find(rfv::baudRateValues.begin(), rfv::baudRateValues.end(), rate);
         if (found == rfv::baudRateValues.end()) {
             std::fprintf(stderr, "rfv520: unsupported baud rate %s\n",
-                         qPrintable(args.value(line.baud)));
+                         printable(args.value(line.baud)).c_str());
             return 2;
         }
         options.baudIndex = static_cast<int>(found - rfv::baudRateValues.begin());
@@ -100,7 +96,7 @@ int main(int argc, char** argv) {
     const int delay = args.value(line.screenshotDelay).toInt(&delayOk);
     if (!delayOk || delay < 0) {
         std::fprintf(stderr, "rfv520: --screenshot-delay takes milliseconds, not %s\n",
-                     qPrintable(args.value(line.screenshotDelay)));
+                     printable(args.value(line.screenshotDelay)).c_str());
         return 2;
     }
 
@@ -115,7 +111,7 @@ int main(int argc, char** argv) {
         program.setStartedHandler([&program, &screenshotFailed, file, delay] {
             QTimer::singleShot(delay, &program.frame(), [&program, &screenshotFailed, file] {
                 if (!program.frame().grab().save(file)) {
-                    std::fprintf(stderr, "rfv520: cannot write %s\n", qPrintable(file));
+                    std::fprintf(stderr, "rfv520: cannot write %s\n", printable(file).c_str());
                     screenshotFailed = true;
                 }
                 program.frame().close();

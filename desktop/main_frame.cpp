@@ -163,6 +163,7 @@ void CMainFrame::refreshEnabled(QMenu* menu) {
 
 void CMainFrame::runCommand(int id) {
     if (id == Exit) {
+        if (!closed_ && mayClose_ && !mayClose_()) return;
         close();
         return;
     }
@@ -170,6 +171,11 @@ void CMainFrame::runCommand(int id) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The close box; Exit has asked already.
+    if (!closed_ && event->spontaneous() && mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         if (onClose_) onClose_();

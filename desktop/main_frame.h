@@ -40,6 +40,9 @@ public:
     QAction* action(int id) const;
     // Runs when the window closes, before it goes away (the view's destroy).
     void setCloseHandler(std::function<void()> h) { onClose_ = std::move(h); }
+    // Asked when the user closes the window (the close box, Exit); false
+    // keeps it open. A close by the program (a termination signal) asks nothing.
+    void setCloseQuestion(std::function<bool()> q) { mayClose_ = std::move(q); }
     // Runs a menu command as a click on it would.
     void runCommand(int id);
 
@@ -64,6 +67,7 @@ private:
     QSize startSize_;
     std::map<int, QAction*> actions_;
     std::function<void()> onClose_;
+    std::function<bool()> mayClose_;
     bool closed_ = false;
 };
 

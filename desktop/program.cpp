@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <cstdio>
 
 #include "app/rfv520_view.h"
@@ -16,7 +17,8 @@ namespace rfv {
 // Everything that lives on the core's thread.
 struct Program::Core {
     Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
-        : store(options.programFolder),
+        : store(options.programFolder, SettingsFile::WorkingDirectory::EnterProgramFolder,
+                options.firstStartFolder),
           timers([&end](int id) { end.timer(id); }),
           view(ViewSeams{port, clock, end.dialogs(), timers, end.dialogs(), end.dialogs(), store}),
           watch(port, [&end] { end.portInput(); }) {
@@ -39,6 +41,18 @@ struct Program::Core {
 };
 
 namespace {
+// Closing while memories go to or from the instrument: the transfer stops
+// after the memory in progress, or the window stays.
+bool askToStopTransfer(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, "RFV520",
+                    "A transfer with the instrument is running.\n\n"
+                    "Stop it after the memory in progress and exit?",
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // Runs f on the mailbox's thread and waits for it, for the start only: the
 // core has nothing to wait for yet.
 void runAndWait(Mailbox& box, const std::function<void()>& f) {
@@ -84,6 +98,9 @@ Program::Program(const ProgramOptions& options)
     frame_->showStatus(window_.status());
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
+    frame_->setCloseQuestion([this] {
+        return !window_.waitWindows().stoppableShown() || askToStopTransfer(frame_.get());
+    });
 }
 
 Program::~Program() {

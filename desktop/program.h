@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "desktop/mailbox.h"
 #include "desktop/main_frame.h"
@@ -21,9 +22,14 @@ namespace rfv {
 struct ViewContext;
 
 struct ProgramOptions {
+    // The settings folder, the device and the baud rate, as most callers give them.
+    ProgramOptions(std::string folder = {}, std::string deviceOverride = {}, int baud = -1)
+        : programFolder(std::move(folder)), device(std::move(deviceOverride)), baudIndex(baud) {}
     std::string programFolder;  // holds RFV520.ini
     std::string device;         // replaces the COM setting when not empty
     int baudIndex = -1;         // replaces the baud setting when not -1
+    // Read from while programFolder holds no settings yet (findSettingsPlace).
+    std::string firstStartFolder;
 };
 
 class Program {

@@ -107,6 +107,8 @@ void showMessageBox(QWidget* parent, const std::string& text, const std::string&
     // No caption given: the program's title, as the platform's default box does.
     QMessageBox box(qicon, caption.empty() ? QString("RFV520") : latin(caption), latin(text),
                     QMessageBox::Ok, parent);
+    // A file name or a reply in the text is shown as it stands, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -29,6 +29,7 @@ WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     message_ = new QLabel(this);
     message_->setAlignment(Qt::AlignCenter);
+    message_->setTextFormat(Qt::PlainText);  // a file name is shown as it stands
     message_->setAccessibleName("Message");
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName("Progress");
@@ -46,7 +47,8 @@ void WaitWindowDialog::reflect(const WaitWindowState& state) {
     state_ = state;
     setWindowTitle(state.caption.empty() ? QString("RFV520") : latin(state.caption));
     showMessage(latin(state.message));
-    cancel_->setVisible(state.autoTune && state.cancelVisible);
+    cancel_->setVisible(state.cancelVisible);
+    cancel_->setEnabled(!(state.stop && state.stop->requested()));
     progress_->setVisible(state.progressVisible);
     progress_->setRange(state.minimum, state.maximum);
     progress_->setValue(state.position);
@@ -78,7 +80,16 @@ void WaitWindowDialog::finish() {
     QDialog::accept();
 }
 
+bool WaitWindowDialog::stoppable() const {
+    return !state_.autoTune && state_.stop && !state_.stop->requested();
+}
+
 void WaitWindowDialog::reject() {
+    if (!finishing_ && !state_.autoTune && state_.stop) {
+        state_.stop->request();
+        cancel_->setEnabled(false);
+        return;
+    }
     if (!finishing_ && state_.autoTune) emit cancelled();
     QDialog::reject();
 }
@@ -110,6 +121,12 @@ void WaitWindowDialogs::close(int key) {
         d->deleteLater();
     }
     dialogs_.erase(it);
+}
+
+bool WaitWindowDialogs::stoppableShown() const {
+    return std::any_of(dialogs_.begin(), dialogs_.end(), [](const auto& entry) {
+        return entry.second && entry.second->isVisible() && entry.second->stoppable();
+    });
 }
 
 WaitWindowDialog* WaitWindowDialogs::dialog(int key) const {

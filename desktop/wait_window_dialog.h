@@ -28,8 +28,14 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+    // A transfer's progress form whose Cancel has not been pressed yet.
+    bool stoppable() const;
+
 signals:
-    // Cancel, Escape or the close box in the auto-tune form.
+    // Cancel, Escape or the close box in the auto-tune form. In a transfer's
+    // progress form they ask the transfer to stop after the memory in
+    // progress (straight from this thread, as the core is busy with it); the
+    // window stays until its owner closes it.
     void cancelled();
 
 protected:
@@ -67,6 +73,8 @@ public:
     void update(int key, const WaitWindowState& state) override;
     void close(int key) override;
     WaitWindowDialog* dialog(int key) const;
+    // Whether a transfer runs that its Cancel would stop.
+    bool stoppableShown() const;
 
 private:
     QWidget* parent_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
+#include "files/file_io.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 
@@ -94,12 +94,9 @@ UserDataText userDataFromFile(std::string_view bytes) {
 
 UserDataText loadUserDataFile(const std::string& path) {
     if (!hasUserDataEnding(path)) return readError("This file can not be opened.");
-    std::string bytes(kUserDataFileReadMax, '\0');
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return readError("Load went wrong.");
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return userDataFromFile(bytes);
+    const std::optional<std::string> bytes = readFileStart(path, kUserDataFileReadMax);
+    if (!bytes) return readError(fileFailureText("Load went wrong.", path));
+    return userDataFromFile(*bytes);
 }
 
 void storeUserData(const UserDataCommand& command, std::string_view text, AppOptions& options,

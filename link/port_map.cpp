@@ -1,9 +1,12 @@
 #include "link/port_map.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <unistd.h>
 
+#include <cstdlib>
+
+#include "model/file_read.h"
 #include "model/file_replace.h"
+#include "model/printable_text.h"
 
 namespace rfv {
 
@@ -110,22 +113,26 @@ PortMapText readPortMapText(std::string_view text) {
     return result;
 }
 
+namespace {
+std::string portMapPath(std::string folder) {
+    if (folder.empty()) return {};
+    if (folder.back() != '/') folder += '/';
+    return folder.append(kPortMapFileName);
+}
+}  // namespace
+
 std::string PortMapFile::filePath() const {
-    if (folder_.empty()) return {};
-    std::string path = folder_;
-    if (path.back() != '/') path += '/';
-    return path.append(kPortMapFileName);
+    return portMapPath(folder_);
 }
 
 PortMapText PortMapFile::read() const {
-    const std::string path = filePath();
+    std::string path = filePath();
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes(kPortMapReadMax, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readPortMapText(bytes);
+    if (::access(path.c_str(), F_OK) != 0 && !firstStartFolder_.empty())
+        path = portMapPath(firstStartFolder_);
+    const std::optional<std::string> bytes = readRegularFileStart(path, kPortMapReadMax).bytes;
+    if (!bytes) return {};
+    return readPortMapText(*bytes);
 }
 
 bool PortMapFile::write(const PortMap& map, std::string* why) const {
@@ -134,9 +141,10 @@ bool PortMapFile::write(const PortMap& map, std::string* why) const {
         if (why) *why = "The program's folder is not known.";
         return false;
     }
+    removeLeftoverTemporaries(path);
     std::string reason;
     if (replaceFileContents(path, std::string_view(writePortMapText(map)), &reason)) return true;
-    if (why) *why = path + ": " + reason;
+    if (why) *why = printableText(path) + ": " + reason;
     return false;
 }
 

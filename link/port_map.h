@@ -49,15 +49,20 @@ PortMapText readPortMapText(std::string_view text);
 
 class PortMapFile {
 public:
-    explicit PortMapFile(std::string folder) : folder_(std::move(folder)) {}
+    // While the folder has no file, the first-start folder's (the program's
+    // own, when the settings are kept elsewhere) is read instead.
+    explicit PortMapFile(std::string folder, std::string firstStartFolder = {})
+        : folder_(std::move(folder)), firstStartFolder_(std::move(firstStartFolder)) {}
     std::string filePath() const;
     // No file is an empty map.
     PortMapText read() const;
-    // Replaces the file whole; why tells what failed.
+    // Replaces the file whole (through a link, the file it points at), after
+    // the temporary files of writes that were killed; why tells what failed.
     bool write(const PortMap& map, std::string* why = nullptr) const;
 
 private:
     std::string folder_;
+    std::string firstStartFolder_;
 };
 
 }  // namespace rfv

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/printable_text.h"
 #include "model/word_list.h"
 
 namespace rfv {
@@ -59,7 +60,7 @@ void SerialLink::openPort() {
         const std::string reason = port_.error();
         std::string why = reason.empty() ? device : device + ": " + reason;
         if (why != reportedOpenError_)
-            std::fprintf(stderr, "rfv520: cannot open %s\n", why.c_str());
+            std::fprintf(stderr, "rfv520: cannot open %s\n", printableText(why).c_str());
         reportedOpenError_ = std::move(why);
         return;
     }

@@ -10,6 +10,7 @@ WaitWindow::WaitWindow(SerialLink& link, const AppOptions& options, int& numberD
 void WaitWindow::open() {
     ticks_ = 0;
     result_ = Result::Open;
+    stop_ = std::make_shared<StopRequest>();
     if (numberDialogMode_ == 0) {
         form_ = Form::AutoTune;
         setMessage("Auto Tuning...\r\nPlease wait...");
@@ -21,8 +22,15 @@ void WaitWindow::open() {
 }
 
 WaitWindowState WaitWindow::state() const {
-    return {form_ == Form::AutoTune, caption_, message_, cancelVisible(),
-            progressVisible(),       minimum_, maximum_, position_};
+    return {form_ == Form::AutoTune,
+            caption_,
+            message_,
+            cancelVisible(),
+            progressVisible(),
+            minimum_,
+            maximum_,
+            position_,
+            form_ == Form::Progress && stoppable_ ? stop_ : nullptr};
 }
 
 void WaitWindow::setMessage(std::string text) {
@@ -68,6 +76,10 @@ void WaitWindow::tick() {
 }
 
 void WaitWindow::cancel() {
+    if (form_ == Form::Progress) {
+        if (stoppable_) stop_->request();
+        return;
+    }
     timerRunning_ = false;
     numberDialogMode_ = 1;
     result_ = Result::Cancel;

@@ -2,12 +2,25 @@
 // The wait window's rules: the modal auto-tune form that polls for the end of
 // tuning, and the modeless progress form its owner drives. The desktop only
 // displays this state and calls tick() from its 500 ms timer.
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "link/serial_link.h"
 
 namespace rfv {
+
+// The user's Cancel of a long transfer. The window's thread sets it while the
+// owner works on its own; the owner looks at it between two memories.
+class StopRequest {
+public:
+    void request() { requested_.store(true); }
+    bool requested() const { return requested_.load(); }
+
+private:
+    std::atomic<bool> requested_{false};
+};
 
 // What a wait window shows, as a value a window can keep.
 struct WaitWindowState {
@@ -17,6 +30,8 @@ struct WaitWindowState {
     bool cancelVisible = true;
     bool progressVisible = false;
     int minimum = 0, maximum = 100, position = 0;
+    // Where a stoppable progress form's Cancel goes; shared by every copy.
+    std::shared_ptr<StopRequest> stop;
     bool operator==(const WaitWindowState&) const = default;
 };
 
@@ -33,12 +48,18 @@ public:
     void open();
     // Timer 0 of the auto-tune form.
     void tick();
+    // The auto-tune form ends with Cancel; a stoppable progress form asks its
+    // owner to stop after the step in progress.
     void cancel();
+
+    // A progress form whose owner can stop: it shows Cancel. Set before it opens.
+    void setStoppable(bool stoppable) { stoppable_ = stoppable; }
+    bool stopRequested() const { return stop_->requested(); }
 
     Form form() const { return form_; }
     Result result() const { return result_; }
     bool timerRunning() const { return timerRunning_; }
-    bool cancelVisible() const { return form_ == Form::AutoTune; }
+    bool cancelVisible() const { return form_ == Form::AutoTune || stoppable_; }
     bool progressVisible() const { return form_ == Form::Progress; }
     int ticks() const { return ticks_; }
 
@@ -65,6 +86,8 @@ private:
     Result result_ = Result::Open;
     bool timerRunning_ = false;
     int ticks_ = 0;
+    bool stoppable_ = false;
+    std::shared_ptr<StopRequest> stop_ = std::make_shared<StopRequest>();
     std::string message_ = "Message";
     std::string caption_;
     int minimum_ = 0, maximum_ = 100, position_ = 0;

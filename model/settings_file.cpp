@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "model/field_limits.h"
+#include "model/file_read.h"
 #include "model/file_replace.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
@@ -261,9 +262,17 @@ namespace {
 class LockedFile {
 public:
     explicit LockedFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A pipe or a device in its place is not waited for.
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) {
             error_ = std::strerror(errno);
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error_ = "not a regular file";
+            ::close(fd_);
+            fd_ = -1;
             return;
         }
         int r;
@@ -338,8 +347,18 @@ SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
     if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
     std::string bytes(kSettingsReadMax, '\0');
     const std::size_t got = readFromStart(file.fd(), bytes.data(), bytes.size());
-    if (got == 0) return SettingsFileStatus::Empty;
     bytes.resize(got);
+    if (got == 0) {
+        // Nothing kept here yet: the program's own folder may hold a file.
+        if (firstStartFolder_.empty() || firstStartFolder_ == folder_)
+            return SettingsFileStatus::Empty;
+        std::string first = firstStartFolder_;
+        if (first.back() != '/') first += '/';
+        first += kSettingsFileName;
+        const std::optional<std::string> seed = readRegularFileStart(first, kSettingsReadMax).bytes;
+        if (!seed || seed->empty()) return SettingsFileStatus::Empty;
+        bytes = *seed;
+    }
     readSettingsText(bytes, s, o, parseUserData_);
     return SettingsFileStatus::Read;
 }
@@ -355,6 +374,7 @@ SettingsFileStatus SettingsFile::write(const AnalyzerSettings& s, const AppOptio
     const LockedFile file(path);
     if (!file.isOpen()) return failed(SettingsFileStatus::NotOpened, file.error());
 
+    removeLeftoverTemporaries(path);
     std::string why;
     if (!replaceFileContents(path, std::string_view(writeSettingsText(s, o)), &why))
         return failed(SettingsFileStatus::NotWritten, std::move(why));

@@ -64,18 +64,26 @@ public:
                           WorkingDirectory workingDirectory = WorkingDirectory::Keep);
 
     void setUserDataParser(UserDataParser parser) { parseUserData_ = std::move(parser); }
+    // Where the settings come from while the folder holds none yet (no file,
+    // or an empty one): the program's own folder when the settings are kept
+    // elsewhere. That file is only read, never written.
+    void setFirstStartFolder(std::string folder) { firstStartFolder_ = std::move(folder); }
 
     // Direction 0 reads the file into the fields, direction 1 writes them.
     // Before writing, the caller copies the check mark of "Detailed Trace(&D)"
     // into o.detailedTrace.
     SettingsFileStatus readWriteSettingsFile(int direction, AnalyzerSettings& s, AppOptions& o);
 
-    // Reads at start-up; creates an empty file when there is none. On
-    // NotOpened settingsFileAvailable() becomes 0.
+    // Reads at start-up; creates an empty file when there is none, and reads
+    // the first-start folder's file then. On NotOpened settingsFileAvailable()
+    // becomes 0.
     SettingsFileStatus read(AnalyzerSettings& s, AppOptions& o);
     // Writes at shutdown while the file is available. The new content goes to
     // a temporary file in the same folder that replaces the old file only once
-    // it is completely on disk, so a failure never leaves a cut file behind.
+    // it is completely on disk, so a failure never leaves a cut file behind;
+    // the temporary files of earlier writes that were killed go first. A
+    // settings file that is a link stays one: the file it points at is
+    // replaced.
     SettingsFileStatus write(const AnalyzerSettings& s, const AppOptions& o);
 
     // 1 until the file could not be opened; while 0 the program ends at
@@ -94,6 +102,7 @@ private:
     SettingsFileStatus failed(SettingsFileStatus status, std::string why);
 
     std::string folder_;
+    std::string firstStartFolder_;
     WorkingDirectory workingDirectory_;
     UserDataParser parseUserData_;
     int available_ = 1;

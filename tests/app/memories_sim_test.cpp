@@ -1,6 +1,7 @@
 // The memory commands of the File menu against kva-sim: the program's own
 // link, protocol and files on one side, the simulated instrument with its
 // memories on the other.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +60,7 @@ struct SimMemories {
         dialogs.numberAnswers = {{std::move(numbers)}};
         dialogs.saveAnswers = {std::move(path)};
         port.written.clear();
+        clock.forgetSleeps();
         view.onMenu(menu);
     }
     static std::string repeated(const char* format, int from, int to) {
@@ -73,7 +75,8 @@ struct SimMemories {
 
     std::unique_ptr<SimProcess> sim;
     RecordingPort port;
-    SteadyClock clock;
+    // The pauses between blocks pass at once; the line keeps its own time-outs.
+    FakeClock clock;
     RecordingDialogs dialogs;
     ManualTimers timers;
     RecordingMainWindow window;
@@ -120,6 +123,9 @@ TEST(MemoriesWithSim, SavingWritesTheFilledMemoriesOnly) {
     ASSERT_TRUE(s.sim);
     s.run(KvaDataSave, {"3", "5"}, s.folder.name("mem.csv"));
     EXPECT_EQ(s.port.written, "SRS03\r\nSRS04\r\nSRS05\r\n");
+    // The save's pause between blocks, at least once for each memory.
+    EXPECT_THAT(s.clock.sleeps(), ::testing::Each(1000));
+    EXPECT_GE(s.clock.sleeps().size(), 3u);
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_EQ(s.folder.entries(), 2u);
     for (const char* name : {"mem03.csv", "mem05.csv"}) {
@@ -159,6 +165,8 @@ TEST(MemoriesWithSim, LoadingAMemoryTakesItsSettingsAndSendsThemBack) {
     EXPECT_EQ(st.vbw, 6);
     EXPECT_EQ(st.referenceLevel, 0);
     EXPECT_EQ(s.ctx.liveTrace.recordNumber, 1);
+    EXPECT_THAT(s.clock.sleeps(), ::testing::Each(500)) << "the load's pause between blocks";
+    EXPECT_FALSE(s.clock.sleeps().empty());
     EXPECT_EQ(s.port.written.rfind("SRS01\r\nFREQ1000000000.0000\r\nSPAN200M\r\nREF0\r\n", 0), 0u)
         << s.port.written;
 }

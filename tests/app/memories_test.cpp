@@ -2,6 +2,8 @@
 // what went out on the line, what came back, what the program made of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/instrument_memories.h"
 #include "app/menu_ids.h"
 #include "files/trace_file.h"
@@ -224,6 +226,68 @@ TEST(KvaDataSave, TheLiveTraceAndAcquisitionComeBackAsTheyWere) {
     const std::string csv = TempFolder::read(h.folder.name("mem05.csv"));
     EXPECT_EQ(csv.substr(0, csv.find("\r\n", 35) + 2),
               "Frequency,Reference level(DBUV)\r\n2.3900G,111.24\r\n");
+}
+
+// The progress window's Cancel, pressed while a memory is under way: that
+// memory is finished (a save writes its file), nothing after it is asked for,
+// and the capture goes on as at the end of a whole run.
+TEST(MemoryTransfers, CancelStopsAfterTheMemoryInProgress) {
+    struct Case {
+        const char* name;
+        int menu;
+        NumberDialogAttempt numbers;
+        const char* cancelOn;  // the line under way when Cancel is pressed
+        std::string written;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"save",
+         KvaDataSave,
+         {"3", "7"},
+         "SRS04\r\n",
+         "SRS03\r\nSRS04\r\n",
+         {"mem03.dat", "mem04.dat"}},
+        {"save, at its first memory",
+         KvaDataSave,
+         {"3", "7"},
+         "SRS03\r\n",
+         "SRS03\r\n",
+         {"mem03.dat"}},
+        {"delete of a range, both parts",
+         KvaDataDelete,
+         {"5", "20", true, true},
+         "MCLRS8\r\n",
+         "MCLRS6\r\nMCLRW6\r\nMCLRS7\r\nMCLRW7\r\nMCLRS8\r\nMCLRW8\r\n",
+         {}},
+        {"delete of every memory",
+         KvaDataDelete,
+         {"0", "99", true, true},
+         "MCLRSALL\r\n",
+         "MCLRSALL\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoriesView h;
+        for (int n = 3; n <= 7; ++n) h.memory(n, memoryText());
+        h.ctx.linkState.running = 1;
+        h.port.onWrite = [&](const std::string& line) {
+            if (line == c.cancelOn) h.dialogs.progressWindows.back()->cancel();
+        };
+        h.run(c.menu, {c.numbers}, h.folder.name("mem.dat"));
+        EXPECT_EQ(h.port.written, c.written);
+        EXPECT_EQ(h.dialogs.progressCancelShown, std::vector<bool>{true});
+        EXPECT_TRUE(h.dialogs.messages.empty());
+        std::vector<std::string> files = h.folder.names();
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files);
+        for (const std::string& f : files)
+            EXPECT_EQ(TempFolder::read(h.folder.name(f)).size(), 1104u) << f;
+        EXPECT_EQ(h.dialogs.progressWindowsClosed, 1);
+        EXPECT_EQ(h.busy.depth, 0);
+        EXPECT_EQ(h.ctx.linkState.running, 1);
+        EXPECT_EQ(h.view.captureResumes, 1);
+    }
 }
 
 TEST(KvaDataSave, ASilentInstrumentEndsTheRunWithTheConnectionMessage) {

@@ -163,10 +163,11 @@ TEST(BmpSave, CancelAndFailureOfBothSaves) {
         o.dialogs.saveAnswers = {o.file("folder"), o.file("missing/x.bmp")};
         save();
         save();
-        EXPECT_EQ(
-            o.dialogs.messages,
-            (std::vector<ShownMessage>{{"Save went wrong.", "Write error", MessageIcon::Warning},
-                                       {"Save went wrong.", "Write error", MessageIcon::Warning}}));
+        EXPECT_EQ(o.dialogs.messages,
+                  (std::vector<ShownMessage>{
+                      {"Save went wrong.\n\n" + o.file("folder") + " is not a regular file.",
+                       "Write error", MessageIcon::Warning},
+                      {"Save went wrong.", "Write error", MessageIcon::Warning}}));
         EXPECT_TRUE(fs::is_directory(o.file("folder")));
         EXPECT_TRUE(fs::is_empty(o.file("folder")));
     }

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -249,6 +250,98 @@ TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
     const std::vector<std::string> lines = receivedLines(t);
     EXPECT_EQ(lines.back().rfind("SWEEP", 0), 0u) << lines.back();
     EXPECT_NE(t.find("# line closed", t.rfind(" < ")), std::string::npos);
+}
+
+// Answers every question box with one button, and keeps the texts asked.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(answer)) return;
+            texts.push_back(box->text().toStdString());
+            box->button(answer)->click();
+        });
+        timer_.start();
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+constexpr const char* kStopQuestion =
+    "A transfer with the instrument is running.\n\n"
+    "Stop it after the memory in progress and exit?";
+
+// KVA Data Save of ten memories in Run: the progress window's Cancel stops
+// it once the memory in progress is written; the files written stay and Run
+// goes on.
+TEST_F(CoreThread, CancelStopsAMemorySaveAfterTheMemoryInProgress) {
+    ASSERT_NO_FATAL_FAILURE(startSim({"--memories", "0-9"}));
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    QTest::mouseClick(button(program, HoldRunCheck), Qt::LeftButton);
+    ASSERT_TRUE(transcriptHas("< CAPT", 5000));
+    SaveDialogsAnswerer answers(0, 9, folder + "/mem.dat");
+    program.frame().runCommand(KvaDataSave);
+    ASSERT_TRUE(transcriptHas("< SRS01", 20000));
+    WaitWindowDialog* progress = shown<WaitWindowDialog>();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->cancelButton()->isVisible());
+    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(progress->cancelButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<WaitWindowDialog>() == nullptr; }, 10000));
+
+    EXPECT_EQ(std::filesystem::file_size(folder + "/mem00.dat"), 1104u);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/mem01.dat"), 1104u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/mem02.dat"));
+    EXPECT_EQ(running(program), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto lines = receivedLines(readFile(transcript));
+            return lineAt(lines, "CAPT", lineAt(lines, "SRS01")) >= 0;
+        },
+        5000))
+        << "Run goes on";
+    EXPECT_EQ(lineAt(receivedLines(readFile(transcript)), "SRS02"), -1);
+}
+
+// Closing the window while memories are saved asks first. No: the window
+// stays and the save goes on. Yes: the save stops after the memory in
+// progress, then the program writes its settings and ends.
+TEST_F(CoreThread, ClosingDuringAMemorySaveAsksThenStopsAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(startSim({"--memories", "0-9"}));
+    QElapsedTimer ending;
+    {
+        Program program({folder, sim->link(), -1});
+        program.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+        SaveDialogsAnswerer answers(0, 9, folder + "/mem.dat");
+        program.frame().runCommand(KvaDataSave);
+        ASSERT_TRUE(transcriptHas("< SRS01", 20000));
+        {
+            QuestionAnswerer no(QMessageBox::No);
+            program.frame().runCommand(Exit);
+            EXPECT_EQ(no.texts, std::vector<std::string>{kStopQuestion});
+        }
+        EXPECT_TRUE(program.frame().isVisible());
+        ASSERT_TRUE(transcriptHas("< SRS02", 10000)) << "the save goes on";
+
+        QuestionAnswerer yes(QMessageBox::Yes);
+        program.frame().runCommand(Exit);
+        EXPECT_EQ(yes.texts, std::vector<std::string>{kStopQuestion});
+        EXPECT_FALSE(program.frame().isVisible());
+        ending.start();
+    }
+    // One memory takes two blocks a second apart.
+    EXPECT_LT(ending.elapsed(), 8000);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/mem02.dat"), 1104u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/mem03.dat"));
+    EXPECT_EQ(lineAt(receivedLines(readFile(transcript)), "SRS03"), -1);
+    EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
 }
 
 // A message box is up when SIGTERM comes: it closes as Cancel and the program

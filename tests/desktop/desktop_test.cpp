@@ -1124,6 +1124,40 @@ TEST_F(WaitDialogs, ProgressFormFollowsItsOwnerUntilClosed) {
     window.setMessage("after the close");  // reaches no dialog
 }
 
+// A transfer's progress form: its Cancel (the button, Escape, the close box)
+// asks the transfer to stop and stays up, Cancel greyed, until its owner
+// closes it. The file name in its message is shown as text, never as markup.
+TEST_F(WaitDialogs, ATransfersCancelAsksItToStopAndTheWindowStays) {
+    const std::vector<std::function<void(WaitWindowDialog*)>> presses = {
+        [](WaitWindowDialog* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); },
+        [](WaitWindowDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        [](WaitWindowDialog* d) { d->close(); },
+    };
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(i);
+        int mode = 1;
+        WaitWindow window(link, options, mode);
+        window.setStoppable(true);
+        dialogs.showModeless(window);
+        window.setMessage("/data/<b>mem</b>05.dat");
+        WaitWindowDialog* d = shownWaitDialog([](auto*) { return true; });
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->messageLabel()->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(d->cancelButton()->isVisible());
+        EXPECT_TRUE(d->cancelButton()->isEnabled());
+        EXPECT_TRUE(d->stoppable());
+        presses[i](d);
+        EXPECT_TRUE(window.stopRequested());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->cancelButton()->isEnabled());
+        EXPECT_FALSE(d->stoppable());
+        window.setProgressPosition(6);  // the memory in progress goes on
+        EXPECT_FALSE(d->cancelButton()->isEnabled());
+        dialogs.closeModeless(window);
+        EXPECT_EQ(shownWaitDialog([](auto*) { return true; }), nullptr);
+    }
+}
+
 TEST_F(WaitDialogs, AutoTuneFormBlocksUntilCancel) {
     int mode = 0;
     WaitWindow window(link, options, mode);

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "desktop/measuring_function_dialog.h"
+#include "desktop/save_number_dialog.h"
 #include "tests/desktop/test_app.h"
 #include "tests/support/sim_process.h"
 
@@ -164,6 +167,35 @@ public:
     }
 
 private:
+    QTimer timer_;
+};
+
+// Answers the memory save's two dialogs: memories first to last, into path.
+class SaveDialogsAnswerer {
+public:
+    SaveDialogsAnswerer(int first, int last, std::string path)
+        : first_(first), last_(last), path_(std::move(path)) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* numbers = qobject_cast<SaveNumberDialog*>(w)) {
+                numbers->startBox()->setValue(first_);
+                numbers->endBox()->setValue(last_);
+                numbers->accept();
+            } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
+                // Typed into the name field, as the user does.
+                auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                if (!name) return;
+                name->setText(QString::fromStdString(path_));
+                static_cast<QDialog*>(files)->accept();  // as OK does
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    int first_, last_;
+    std::string path_;
     QTimer timer_;
 };
 

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -27,7 +26,6 @@
 #include "desktop/form_widget.h"
 #include "desktop/hard_copy_window.h"
 #include "desktop/program.h"
-#include "desktop/save_number_dialog.h"
 #include "model/control_ids.h"
 #include "model/settings_file.h"
 #include "tests/desktop/e2e_support.h"
@@ -219,33 +217,6 @@ TEST_F(FaultScenario, CableCutDuringADetailedTraceInRun) {
     expectSettingsHold({"Detailed trace : 1", "Reference level : 10", "Timeout : 20"});
 }
 
-// Answers the memory save's two dialogs: memories 3 and 4, into mem.dat.
-class SaveDialogsAnswerer {
-public:
-    explicit SaveDialogsAnswerer(std::string path) : path_(std::move(path)) {
-        timer_.setInterval(50);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (auto* numbers = qobject_cast<SaveNumberDialog*>(w)) {
-                numbers->startBox()->setValue(3);
-                numbers->endBox()->setValue(4);
-                numbers->accept();
-            } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
-                // Typed into the name field, as the user does.
-                auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-                if (!name) return;
-                name->setText(QString::fromStdString(path_));
-                static_cast<QDialog*>(files)->accept();  // as OK does
-            }
-        });
-        timer_.start();
-    }
-
-private:
-    std::string path_;
-    QTimer timer_;
-};
-
 // Memory 4 is cut halfway: memory 3 is in its file, memory 4 is not written
 // from half a text, and the user hears that the line went.
 TEST_F(FaultScenario, CableCutDuringAMemorySave) {
@@ -256,7 +227,7 @@ TEST_F(FaultScenario, CableCutDuringAMemorySave) {
     ASSERT_TRUE(startsWithin(program, 200 + 2 * kProbeMs + kSlackMs));
     ASSERT_TRUE(closer.texts.empty());
 
-    SaveDialogsAnswerer answers(folder + "/mem.dat");
+    SaveDialogsAnswerer answers(3, 4, folder + "/mem.dat");
     // Each block of 512 bytes of a memory after a 1 s wait; the memory is
     // about 1.1 kB, its cut half 0.5 kB.
     const int blockMs = 1000 + 2 * (256 + 41);

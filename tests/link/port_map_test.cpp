@@ -1,6 +1,7 @@
 #include "link/port_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +112,38 @@ TEST(PortMapFile, ReplacesTheFileWholeAndReadsItBack) {
     PortMapFile nowhere(folder.name("missing/folder"));
     EXPECT_FALSE(nowhere.write(map, &why));
     EXPECT_NE(why.find("missing/folder"), std::string::npos) << why;
+}
+
+// Kept as a link, written where the link points; what a killed write left
+// goes; with the settings kept elsewhere the program folder's file is read
+// until a file of their own is there.
+TEST(PortMapFile, ALinkStaysTheProgramsFileStartsAndLeftoversGo) {
+    TempFolder root;
+    fs::create_directory(root.name("config"));
+    fs::create_directory(root.name("program"));
+    fs::create_directory(root.name("shared"));
+    writeFile(root.name("program/RFV520-ports.ini"), "COM1 : /dev/ttyUSB7\r\n");
+    PortMapFile file(root.name("config"), root.name("program"));
+    EXPECT_EQ(file.read().map.devices[0], "/dev/ttyUSB7") << "the first start";
+
+    writeFile(root.name("shared/ports.ini"), "");
+    fs::create_symlink("../shared/ports.ini", file.filePath());
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftover = "ports.ini.tmp" + std::to_string(gone) + "-1";
+    writeFile(root.name("shared/" + leftover), "COM1 :");
+    EXPECT_EQ(file.read().map, PortMap{}) << "its own file, though empty, is read";
+
+    PortMap map;
+    map.devices[1] = "/dev/ttyACM0";
+    std::string why;
+    ASSERT_TRUE(file.write(map, &why)) << why;
+    EXPECT_TRUE(fs::is_symlink(file.filePath()));
+    EXPECT_EQ(TempFolder::read(root.name("shared/ports.ini")), "COM2 : /dev/ttyACM0\r\n");
+    EXPECT_FALSE(fs::exists(root.name("shared/" + leftover)));
+    EXPECT_EQ(file.read().map, map);
+    EXPECT_EQ(TempFolder::read(root.name("program/RFV520-ports.ini")), "COM1 : /dev/ttyUSB7\r\n");
 }
 
 TEST(SerialDevices, ListsUsbAndAcmDevicesInNumberOrderWithTheirLastingNames) {

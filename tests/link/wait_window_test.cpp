@@ -152,6 +152,34 @@ TEST(WaitWindowAutoTune, TimesOutAfterSixtyOneTicks) {
     }
 }
 
+// The progress form of a transfer that can stop shows Cancel; pressed on
+// any thread, through any copy of the state, it asks the owner to stop, and
+// the window stays open until its owner closes it.
+TEST(WaitWindowForm, AStoppableProgressFormTakesACancel) {
+    Wait plain(1);
+    plain.window.cancel();
+    EXPECT_FALSE(plain.window.cancelVisible());
+    EXPECT_FALSE(plain.window.stopRequested());
+    EXPECT_EQ(plain.window.state().stop, nullptr);
+
+    Wait w(1);
+    w.window.setStoppable(true);
+    w.window.open();
+    EXPECT_TRUE(w.window.cancelVisible());
+    const WaitWindowState shown = w.window.state();
+    EXPECT_TRUE(shown.cancelVisible);
+    ASSERT_NE(shown.stop, nullptr);
+    EXPECT_FALSE(w.window.stopRequested());
+    shown.stop->request();
+    EXPECT_TRUE(w.window.stopRequested());
+    EXPECT_EQ(w.window.result(), WaitWindow::Result::Open);
+    EXPECT_EQ(w.numberDialogMode, 1);
+    w.window.open();
+    EXPECT_FALSE(w.window.stopRequested()) << "each opening starts afresh";
+    w.window.cancel();
+    EXPECT_TRUE(w.window.stopRequested());
+}
+
 TEST(WaitWindowAutoTune, CancelEndsItAndLeavesModeOne) {
     for (int after : {0, 5, 60}) {
         SCOPED_TRACE(after);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -565,6 +567,96 @@ TEST(SettingsFile, FirstStartCreatesTheFileAndExitWritesAllLines) {
     EXPECT_EQ(calls.size(), 2u);
 }
 
+// RFV520.ini as a link to a file kept elsewhere: it is read through the link,
+// and the write replaces the file the link points at, keeping the link.
+TEST(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+    TempFolder dir;
+    const std::string shared = dir.path() + "/shared";
+    fs::create_directory(shared);
+    fs::create_directory(dir.path() + "/program");
+    spit(shared + "/RFV520.ini", "Span : 3\r\n");
+    const std::string link = dir.path() + "/program/RFV520.ini";
+    fs::create_symlink("../shared/RFV520.ini", link);
+
+    SettingsFile file(dir.path() + "/program");
+    Records r;
+    EXPECT_EQ(file.read(r.s, r.o), SettingsFileStatus::Read);
+    EXPECT_EQ(r.s.span, 3);
+    r.s.span = 4;
+    EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::Written);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(shared + "/RFV520.ini"), writeSettingsText(r.s, r.o));
+    EXPECT_EQ(fs::directory_iterator(shared)->path().filename(), "RFV520.ini");
+
+    // And again at the next exit: the link still leads there.
+    r.s.span = 5;
+    EXPECT_EQ(SettingsFile(dir.path() + "/program").write(r.s, r.o), SettingsFileStatus::Written);
+    EXPECT_EQ(slurp(shared + "/RFV520.ini"), writeSettingsText(r.s, r.o));
+}
+
+// Settings kept in the configuration folder start, on the first start there,
+// from the file in the program's folder; that file is never written.
+TEST(SettingsFile, TheFirstStartElsewhereReadsTheProgramFoldersFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> kept;     // RFV520.ini in the settings folder
+        std::optional<std::string> program;  // RFV520.ini in the program's folder
+        int span;
+        SettingsFileStatus status;
+    };
+    const Case cases[] = {
+        {"nothing kept yet", std::nullopt, "Span : 3\r\n", 3, SettingsFileStatus::Read},
+        {"an empty file kept (a start that was killed)", "", "Span : 3\r\n", 3,
+         SettingsFileStatus::Read},
+        {"settings kept", "Span : 4\r\n", "Span : 3\r\n", 4, SettingsFileStatus::Read},
+        {"neither", std::nullopt, std::nullopt, 7, SettingsFileStatus::Empty},
+        {"an empty program file", std::nullopt, "", 7, SettingsFileStatus::Empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder config, program;
+        if (c.kept) spit(config.ini(), *c.kept);
+        if (c.program) spit(program.ini(), *c.program);
+        SettingsFile file(config.path());
+        file.setFirstStartFolder(program.path());
+        Records r;
+        EXPECT_EQ(file.read(r.s, r.o), c.status);
+        EXPECT_EQ(r.s.span, c.span);
+        EXPECT_EQ(file.write(r.s, r.o), SettingsFileStatus::Written);
+        EXPECT_EQ(slurp(config.ini()), writeSettingsText(r.s, r.o));
+        if (c.program)
+            EXPECT_EQ(slurp(program.ini()), *c.program);
+        else
+            EXPECT_FALSE(fs::exists(program.ini()));
+    }
+    // The same folder twice is one file.
+    TempFolder one;
+    SettingsFile file(one.path());
+    file.setFirstStartFolder(one.path());
+    Records r;
+    EXPECT_EQ(file.read(r.s, r.o), SettingsFileStatus::Empty);
+}
+
+// A pipe or a device where the file should be is not waited for.
+TEST(SettingsFile, APipeInPlaceOfTheFileIsNotWaitedFor) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.ini().c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Records r;
+        SettingsFile file(dir.path());
+        ::_exit(file.read(r.s, r.o) == SettingsFileStatus::NotOpened ? 0 : 1);
+    }
+    int status = -1;
+    for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+        ::usleep(10000);
+    if (status == -1) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(SettingsFile, ReadsOnlyTheStartOfALongFile) {
     TempFolder dir;
     spit(dir.ini(), "Model : 2\r\n" + std::string(5000, 'x') + "\r\nSpan : 3\r\n");
@@ -717,12 +809,31 @@ TEST(SettingsFile, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
     // The kills fell on both sides of a replacement.
     EXPECT_GT(killedAfterA, 0);
     EXPECT_GT(killedAfterB, 0);
-    // The next run reads it and writes it as ever.
+    // The next run reads it and writes it as ever, and what the killed
+    // writers left beside it goes.
     Records next;
     SettingsFile file(dir.path());
     EXPECT_EQ(file.read(next.s, next.o), SettingsFileStatus::Read);
     EXPECT_EQ(file.write(b.s, b.o), SettingsFileStatus::Written);
     EXPECT_EQ(slurp(dir.ini()), textB);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"RFV520.ini"});
+}
+
+// The temporary file of a write that was killed goes at the next write; a
+// file of another name stays.
+TEST(SettingsFile, AWriteRemovesWhatAKilledWriteLeft) {
+    TempFolder dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftover = "RFV520.ini.tmp" + std::to_string(gone) + "-0";
+    spit(dir.path() + "/" + leftover, "Com port : 0\r\nBaud ra");
+    spit(dir.path() + "/RFV520.ini.old", "kept");
+    Records r;
+    EXPECT_EQ(SettingsFile(dir.path()).write(r.s, r.o), SettingsFileStatus::Written);
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"RFV520.ini", "RFV520.ini.old"}));
 }
 
 // A folder that is gone by the end of the run: the write says why.
