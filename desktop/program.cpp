@@ -99,7 +99,7 @@ Program::Program(const ProgramOptions& options)
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
     frame_->setCloseQuestion([this] {
-        return !window_.waitWindows().stoppableShown() || askToStopTransfer(frame_.get());
+        return !window_.dialogs().waitWindows().stoppableShown() || askToStopTransfer(frame_.get());
     });
 }
 
