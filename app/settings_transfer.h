@@ -22,7 +22,8 @@ public:
     void onPreset();
 
 private:
-    // sendCommand for All Reading; false once the exchange has to end.
+    // sendCommand for All Reading and All Setting; false once the exchange
+    // has to end.
     bool ask(int id);
     void reopenAndTransfer(bool reading);
     void showCenterFrequency();
@@ -35,6 +36,7 @@ private:
     ViewContext& ctx_;
     CRFV520View& view_;
     int unansweredInARow_ = 0;
+    bool transferEnded_ = false;  // the last transfer stopped before its end
 };
 
 }  // namespace rfv

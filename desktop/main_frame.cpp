@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <vector>
 
 #include "app/menu_ids.h"
@@ -50,6 +52,36 @@ CMainFrame::CMainFrame(FormModel& form, GraphControl& graph, MenuModel& menu, Vi
 
 CMainFrame::~CMainFrame() {
     menu_.setListener(nullptr);
+    if (status_) status_->setListener(nullptr);
+}
+
+void CMainFrame::reflectStatus(StatusModel& status) {
+    status_ = &status;
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName("lineStatus");
+    statusLabel_->setAccessibleName("Line status");
+    statusLabel_->setContentsMargins(8, 0, 8, 0);
+    statusLabel_->hide();
+    menuBar()->setCornerWidget(statusLabel_, Qt::TopRightCorner);
+    noteFade_ = new QTimer(this);
+    noteFade_->setSingleShot(true);
+    noteFade_->setInterval(kNoteShownMs);
+    connect(noteFade_, &QTimer::timeout, statusLabel_, &QWidget::hide);
+    auto show = [this] {
+        const std::string& text = status_->text();
+        noteFade_->stop();
+        if (status_->kind() == StatusModel::Kind::None) {
+            statusLabel_->hide();
+            return;
+        }
+        const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        statusLabel_->setText(shown);
+        statusLabel_->setAccessibleDescription(shown);
+        statusLabel_->show();
+        if (status_->kind() == StatusModel::Kind::Note) noteFade_->start();
+    };
+    status.setListener(show);
+    show();
 }
 
 QAction* CMainFrame::action(int id) const {

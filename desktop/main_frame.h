@@ -6,12 +6,15 @@
 #include <map>
 
 #include "app/menu_model.h"
+#include "app/status_model.h"
 #include "desktop/view_events.h"
 #include "display/graph_control.h"
 #include "model/form_model.h"
 
 class QAction;
+class QLabel;
 class QMenu;
+class QTimer;
 
 namespace rfv {
 
@@ -33,6 +36,11 @@ public:
     void setCloseHandler(std::function<void()> h) { onClose_ = std::move(h); }
     // Runs a menu command as a click on it would.
     void runCommand(int id);
+    // Shows what the status says of the line at the right of the menu bar,
+    // where it takes no room from the form; a note fades after a while.
+    void reflectStatus(StatusModel& status);
+    QLabel* statusLabel() const { return statusLabel_; }
+    static constexpr int kNoteShownMs = 10000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +55,9 @@ private:
     std::map<int, QAction*> actions_;
     std::function<void()> onClose_;
     bool closed_ = false;
+    StatusModel* status_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QTimer* noteFade_ = nullptr;
 };
 
 }  // namespace rfv

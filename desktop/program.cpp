@@ -15,7 +15,8 @@ namespace rfv {
 
 // Everything that lives on the core's thread.
 struct Program::Core {
-    Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
+    Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end,
+         const StopRequest& stop)
         : store(options.programFolder),
           timers([&end](int id) { end.timer(id); }),
           view(ViewSeams{port, clock, end, timers, end, end, store}),
@@ -27,6 +28,7 @@ struct Program::Core {
         ctx.programFolder = executableFolder;
         if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
         if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
+        ctx.link.setStopRequest(&stop);
     }
     PosixSerialPort port;
     QtSerialDevices serialDevices;
@@ -65,7 +67,7 @@ Program::Program(const ProgramOptions& options)
     std::optional<MenuModel> menu;
     const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
     runAndWait(coreBox_, [&] {
-        core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_);
+        core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_, stop_);
         ViewContext& ctx = core_->view.context();
         form = ctx.form;
         graph = ctx.graph;
@@ -76,6 +78,7 @@ Program::Program(const ProgramOptions& options)
     frame_ = std::make_unique<CMainFrame>(window_.form(), window_.graph(), window_.menu(), window_);
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
+    frame_->reflectStatus(window_.status());
 }
 
 Program::~Program() {
@@ -120,6 +123,8 @@ void Program::start() {
 void Program::beginEnd() {
     if (ending_) return;
     ending_ = true;
+    // Heard by the core at once, in the middle of an exchange.
+    stop_.request();
     window_.close();
     toCore([this] { endOnCore(); });
 }

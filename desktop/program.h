@@ -15,6 +15,7 @@
 #include "desktop/mailbox.h"
 #include "desktop/main_frame.h"
 #include "desktop/thread_bridge.h"
+#include "link/stop_request.h"
 
 namespace rfv {
 
@@ -74,6 +75,9 @@ private:
     void endOnCore();
 
     ProgramOptions options_;
+    // Asked once the program is to end: the core's exchange in progress
+    // stops after its command, and no further one goes out.
+    StopRequest stop_;
     Mailbox windowBox_;
     Mailbox coreBox_;  // moved to the core's thread
     QThread thread_;

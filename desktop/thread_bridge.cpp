@@ -214,6 +214,11 @@ void CoreEnd::attach(CRFV520View& view) {
     ctx.menu.setListener([this, &menu = ctx.menu](int id) {
         toWindow([id, on = menu.checked(id)](WindowEnd& w) { w.applyMenuCheck(id, on); });
     });
+    ctx.status.setListener([this, &status = ctx.status] {
+        toWindow([kind = status.kind(), text = status.text()](WindowEnd& w) {
+            w.applyStatus(kind, text);
+        });
+    });
     afterEvent();
 }
 
@@ -223,6 +228,7 @@ void CoreEnd::detach() {
     ctx.form.setListener(nullptr);
     ctx.graph.setListener(nullptr);
     ctx.menu.setListener(nullptr);
+    ctx.status.setListener(nullptr);
     view_ = nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_model.h"
+#include "app/status_model.h"
 #include "desktop/hard_copy_window.h"
 #include "desktop/mailbox.h"
 #include "desktop/qt_seams.h"
@@ -64,6 +65,7 @@ public:
     FormModel& form() { return form_; }
     GraphControl& graph() { return graph_; }
     MenuModel& menu() { return menu_; }
+    StatusModel& status() { return status_; }
     QtDialogs& dialogs() { return dialogs_; }
     QtMainWindow& mainWindow() { return mainWindow_; }
     QtBusyCursor& busyCursor() { return busyCursor_; }
@@ -95,6 +97,9 @@ public:
     void applyBackground(Colour c) { graph_.setBackgroundColour(c); }
     void applyMenuCheck(int id, bool on) { menu_.setChecked(id, on); }
     void applyMenuEnabled(std::set<int> ids) { menuEnabled_ = std::move(ids); }
+    void applyStatus(StatusModel::Kind kind, std::string text) {
+        status_.show(kind, std::move(text));
+    }
     // The hard copy windows whose session runs on the core, by key.
     void showHardCopy(int key, const HardCopyImage& image, bool waitText);
     std::optional<Image24> renderHardCopy(int key);
@@ -111,6 +116,7 @@ private:
     FormModel form_;
     GraphControl graph_;
     MenuModel menu_;
+    StatusModel status_;
     QtDialogs dialogs_;
     QtMainWindow mainWindow_;
     QtBusyCursor busyCursor_;

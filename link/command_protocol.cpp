@@ -45,6 +45,11 @@ int CommandProtocol::sendCommand(int id) {
 int CommandProtocol::exchange(int id) {
     auto text = buildCommandText(id, settings_, options_, state_);
     if (!text) return 0;
+    // The program is ending: no command goes out, and none is waited for.
+    if (link_.stopRequested()) {
+        link_.setReplyText(kReadError);
+        return 0;
+    }
     link_.setTransmitText(*text);
 
     // Only this command's own write counts: clear any older error text first.
@@ -139,8 +144,12 @@ void CommandProtocol::showConnectionError() {
         text = "Please check connection with ";
         text.append(modelName(options_.model)).append(".");
     }
+    // Why the port did not open, which otherwise only standard error hears.
+    if (const std::string& failure = link_.openFailure(); !failure.empty())
+        text.append("\n\nThe port could not be opened: ").append(failure).append(".");
     if (const std::string& denied = link_.deniedDevice(); !denied.empty())
-        text.append("\n\n").append(permissionHint(denied, groupOf_ ? groupOf_(denied) : ""));
+        text.append("\n\n").append(
+            permissionHint(denied, accessOf_ ? accessOf_(denied) : DeviceAccess{}));
     messages_.messageBox(text, std::string(kCaption), MessageIcon::Warning);
 }
 

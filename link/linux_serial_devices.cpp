@@ -1,6 +1,7 @@
 #include "link/linux_serial_devices.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,19 @@ std::string groupName(gid_t gid) {
         group* found = nullptr;
         const int r = ::getgrgid_r(gid, &g, buffer.data(), buffer.size(), &found);
         if (r == 0) return found && found->gr_name ? std::string(found->gr_name) : std::string{};
+        if (r != ERANGE) return {};
+        buffer.resize(buffer.size() * 4);
+    }
+    return {};
+}
+
+std::string userName(uid_t uid) {
+    std::vector<char> buffer(1024);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        passwd pw{};
+        passwd* found = nullptr;
+        const int r = ::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found);
+        if (r == 0) return found && found->pw_name ? std::string(found->pw_name) : std::string{};
         if (r != ERANGE) return {};
         buffer.resize(buffer.size() * 4);
     }
@@ -101,6 +115,11 @@ DeviceAccess LinuxSerialDevices::access(const std::string& path) {
     a.exists = true;
     a.mayOpen = ::access(path.c_str(), R_OK | W_OK) == 0;
     a.group = groupName(st.st_gid);
+    a.owner = userName(st.st_uid);
+    constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+    a.groupGrantsAccess = st.st_gid != 0 && (st.st_mode & kGroupReadWrite) == kGroupReadWrite;
+    const std::string real = canonical(path);
+    a.kernelName = fs::path(real.empty() ? path : real).filename().string();
     return a;
 }
 

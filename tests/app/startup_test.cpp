@@ -313,6 +313,69 @@ TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
     }
 }
 
+// All Setting over a pulled cable, from the menu and at start-up ("Start
+// setup : 1"): it ends at the second command in a row without a reply, with
+// the connection message, and asks no version after it. Apart they do not.
+TEST(MenuTransfers, AllSettingEndsAfterTwoUnansweredCommandsInARow) {
+    auto unanswered = [](const char* text) {
+        return [text](ViewContext& c) {
+            c.link.setReplyText(text);
+            return 0;
+        };
+    };
+    {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        h.sender.script[cmd::SetSpan] = unanswered("Read error");
+        h.sender.script[cmd::SetReferenceLevel] = unanswered("ERR");
+        h.sender.script[cmd::SetReferenceUnit] = unanswered("Read error");
+        h.sender.sent.clear();
+        h.view.onMenu(AllSetting);
+        EXPECT_EQ(h.sender.connectionErrors, 0);
+        EXPECT_NE(h.sentAt(cmd::SetSpurious), -1) << "the exchange went to its end";
+    }
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start-up" : "from the menu");
+        ViewHarness h;
+        h.port.attached = true;
+        h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 1; };
+        if (!atStart) h.view.firstUpdate();
+        h.sender.sent.clear();
+        h.sender.script[cmd::SetSpan] = unanswered("Read error");
+        h.sender.script[cmd::SetReferenceLevel] = unanswered("Write error");
+        if (atStart)
+            h.view.firstUpdate();
+        else
+            h.view.onMenu(AllSetting);
+        EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::SetCenterFrequency, cmd::SetSpan,
+                                                   cmd::SetReferenceLevel}));
+        EXPECT_EQ(h.sender.connectionErrors, 1);
+    }
+}
+
+// Once the program is to end, a transfer stops after the command in
+// progress, without a message.
+TEST(MenuTransfers, TheProgramsEndStopsATransferAfterTheCommandInProgress) {
+    for (int menu : {AllReading, AllSetting}) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        StopRequest stop;
+        h.ctx.link.setStopRequest(&stop);
+        const int last = menu == AllReading ? cmd::QuerySpan : cmd::SetSpan;
+        h.sender.script[last] = [&stop](ViewContext&) {
+            stop.request();
+            return 1;
+        };
+        h.sender.sent.clear();
+        h.view.onMenu(menu);
+        ASSERT_FALSE(h.sender.sent.empty());
+        EXPECT_EQ(h.sender.sent.back(), last) << menu;
+        EXPECT_EQ(h.sender.connectionErrors, 0) << menu;
+    }
+}
+
 // Preset is for the instrument's settings and the display: the PC's own
 // options and the instrument's version stay as they were, the options also in
 // the file written at exit.

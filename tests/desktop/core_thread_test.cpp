@@ -213,9 +213,12 @@ TEST_F(CoreThread, WaitWindowTicksOnTheCoreAndItsCancelReachesIt) {
         << "cancelled";
 }
 
-TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
+// All Reading stops after the query in progress: no further line goes out,
+// the settings are written and the port closed.
+TEST_F(CoreThread, ClosingDuringATransferEndsItWritesTheSettingsAndEnds) {
     ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     QElapsedTimer ending;
+    std::size_t atClose = 0;
     {
         Program program({folder, sim->link(), -1});
         program.start();
@@ -224,16 +227,18 @@ TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
         program.frame().runCommand(AllReading);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return receivedLines(readFile(transcript)).size() > before + 4; }, 10000));
+        atClose = receivedLines(readFile(transcript)).size();
         program.frame().close();
         EXPECT_FALSE(program.frame().isVisible());
         ending.start();
     }
-    EXPECT_LT(ending.elapsed(), 30000);
+    // The reply in progress (80 ms late) at most, and what a loaded machine adds.
+    EXPECT_LT(ending.elapsed(), 3000);
     EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
-    // All Reading ran to its end, then the port was closed.
     const std::string t = readFile(transcript);
     const std::vector<std::string> lines = receivedLines(t);
-    EXPECT_EQ(lines.back().rfind("SWEEP", 0), 0u) << lines.back();
+    EXPECT_LE(lines.size(), atClose + 1) << "the query on its way, no further one";
+    EXPECT_NE(lines.back().rfind("SWEEP", 0), 0u) << "All Reading did not run to its end";
     EXPECT_NE(t.find("# line closed", t.rfind(" < ")), std::string::npos);
 }
 
