@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "app/menu_ids.h"
@@ -57,12 +59,14 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::reflectStatus(StatusModel& status) {
     status_ = &status;
+    // A child of the frame, not of the menu bar: a screen reader reaches the
+    // frame's children, not the menu bar's corner.
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName("lineStatus");
-    statusLabel_->setAccessibleName("Line status");
+    statusLabel_->setAccessibleDescription("The state of the line to the instrument");
     statusLabel_->setContentsMargins(8, 0, 8, 0);
+    statusLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLabel_->hide();
-    menuBar()->setCornerWidget(statusLabel_, Qt::TopRightCorner);
     noteFade_ = new QTimer(this);
     noteFade_->setSingleShot(true);
     noteFade_->setInterval(kNoteShownMs);
@@ -74,14 +78,39 @@ void CMainFrame::reflectStatus(StatusModel& status) {
             statusLabel_->hide();
             return;
         }
-        const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        statusLabel_->setText(shown);
-        statusLabel_->setAccessibleDescription(shown);
+        statusText_ = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        statusLabel_->setAccessibleName(statusText_);
+        placeStatus();
         statusLabel_->show();
+        statusLabel_->raise();
         if (status_->kind() == StatusModel::Kind::Note) noteFade_->start();
     };
     status.setListener(show);
     show();
+}
+
+// At the right of the menu bar, over the part its menus leave free; cut
+// short with an ellipsis where a narrow window leaves too little.
+void CMainFrame::placeStatus() {
+    if (!statusLabel_) return;
+    QMenuBar* bar = menuBar();
+    int menusEnd = 0;
+    for (QAction* a : bar->actions()) menusEnd = std::max(menusEnd, bar->actionGeometry(a).right());
+    const QMargins margins = statusLabel_->contentsMargins();
+    const int room = std::max(0, bar->width() - menusEnd - 1);
+    const int textRoom = std::max(0, room - margins.left() - margins.right());
+    const QString shown =
+        statusLabel_->fontMetrics().elidedText(statusText_, Qt::ElideRight, textRoom);
+    statusLabel_->setText(shown);
+    statusLabel_->setToolTip(shown == statusText_ ? QString() : statusText_);
+    const int width = std::min(statusLabel_->sizeHint().width(), room);
+    const QRect at = bar->geometry();
+    statusLabel_->setGeometry(at.right() + 1 - width, at.top(), width, at.height());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeStatus();
 }
 
 QAction* CMainFrame::action(int id) const {

@@ -2,6 +2,7 @@
 // The main frame: title, main menu 128 with its accelerators, and the form
 // as the central widget. Closing it runs the view's destroy path once.
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 #include <map>
 
@@ -44,10 +45,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenu();
     void refreshEnabled(QMenu* menu);
+    void placeStatus();
 
     MenuModel& menu_;
     ViewEvents& events_;
@@ -57,6 +60,7 @@ private:
     bool closed_ = false;
     StatusModel* status_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QString statusText_;  // whole, where the label may show it cut short
     QTimer* noteFade_ = nullptr;
 };
 

@@ -64,7 +64,7 @@ int CommandProtocol::exchange(int id) {
         return 0;
     }
 
-    readReplyOf(id);
+    const bool pointsCut = !readReplyOf(id);
     std::string_view reply = link_.replyText();
     if (startsNoCase(reply, kReadError) || startsNoCase(reply, "ERR")) return 0;
 
@@ -75,10 +75,14 @@ int CommandProtocol::exchange(int id) {
     switch (static_cast<CommandId>(id)) {
         case CommandId::ReadMeasurementResult:
             return 1;
+        // A record whose points the line cut off is no trace: the last good
+        // one stays, rather than half a trace ending on a broken point.
         case CommandId::ReadTrace:
+            if (pointsCut) return 0;
             parseTraceRecord(kTracePoints);
             return 1;
         case CommandId::ReadDetailedTrace:
+            if (pointsCut) return 0;
             parseTraceRecord(kDetailedTracePoints);
             return 1;
         case CommandId::ReadVersion:
@@ -92,7 +96,7 @@ int CommandProtocol::exchange(int id) {
     }
 }
 
-void CommandProtocol::readReplyOf(int id) {
+bool CommandProtocol::readReplyOf(int id) {
     // The read ends where this command's reply does. The screen dump that
     // answers PRT is no line of text: only the chunk rule ends it.
     switch (static_cast<CommandId>(id)) {
@@ -101,14 +105,14 @@ void CommandProtocol::readReplyOf(int id) {
             TraceRecordEnd end(id == toInt(CommandId::ReadTrace) ? kTracePoints
                                                                  : kDetailedTracePoints);
             link_.readReply(end);
-            return;
+            return !end.pointsCut();
         }
         case CommandId::HardCopy:
             link_.readReply();
-            return;
+            return true;
         default:
             link_.readReply(LineReplyEnd{});
-            return;
+            return true;
     }
 }
 

@@ -53,7 +53,8 @@ public:
 
 private:
     int exchange(int id);
-    void readReplyOf(int id);
+    // False when a trace record's points were cut off.
+    bool readReplyOf(int id);
     void decodeVersion(std::string_view reply);
     void decodeModel(std::string_view reply);
 

@@ -28,6 +28,14 @@ void storedSettings(AnalyzerSettings& s, AppOptions& o) {
     o.remote = 1;
 }
 
+// A scripted exchange that fails, leaving text in the reply buffer.
+std::function<int(ViewContext&)> unanswered(const char* text) {
+    return [text](ViewContext& c) {
+        c.link.setReplyText(text);
+        return 0;
+    };
+}
+
 }  // namespace
 
 TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
@@ -268,30 +276,42 @@ TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
 }
 
+// Exchanges without a reply apart, or with a refusal between them, end
+// neither transfer.
+TEST(MenuTransfers, UnansweredExchangesApartEndNoTransfer) {
+    const struct {
+        int menu;
+        std::vector<std::pair<int, const char*>> failing;
+        int last;  // the transfer's last command
+    } cases[] = {
+        {AllReading,
+         {{cmd::QuerySpan, "Read error"},
+          {cmd::QueryReferenceLevel, "ERR"},
+          {cmd::QueryReferenceOffset, "Read error"},
+          {cmd::QueryRbw, "Read error"}},
+         cmd::SetSweepTime},
+        {AllSetting,
+         {{cmd::SetSpan, "Read error"},
+          {cmd::SetReferenceLevel, "ERR"},
+          {cmd::SetReferenceUnit, "Read error"}},
+         cmd::SetSpurious},
+    };
+    for (const auto& c : cases) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        for (const auto& [id, text] : c.failing) h.sender.script[id] = unanswered(text);
+        h.sender.sent.clear();
+        h.view.onMenu(c.menu);
+        EXPECT_EQ(h.sender.connectionErrors, 0) << c.menu;
+        EXPECT_NE(h.sentAt(c.last), -1) << c.menu << ": the exchange went to its end";
+    }
+}
+
 // A line that goes dead after the probe: All Reading ends at the second
 // exchange in a row that got no reply at all, with the connection message,
 // rather than waiting out every query's time-out.
 TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
-    auto unanswered = [](const char* text) {
-        return [text](ViewContext& c) {
-            c.link.setReplyText(text);
-            return 0;
-        };
-    };
-    {
-        ViewHarness h;
-        h.port.attached = true;
-        h.view.firstUpdate();
-        // Apart, or with a refusal between them, they do not end it.
-        h.sender.script[cmd::QuerySpan] = unanswered("Read error");
-        h.sender.script[cmd::QueryReferenceLevel] = unanswered("ERR");
-        h.sender.script[cmd::QueryReferenceOffset] = unanswered("Read error");
-        h.sender.script[cmd::QueryRbw] = unanswered("Read error");
-        h.sender.sent.clear();
-        h.view.onMenu(AllReading);
-        EXPECT_EQ(h.sender.connectionErrors, 0);
-        EXPECT_NE(h.sentAt(cmd::SetSweepTime), -1) << "the exchange went to its end";
-    }
     for (const char* second : {"Read error", "Write error"}) {
         ViewHarness h;
         h.port.attached = true;
@@ -315,26 +335,8 @@ TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
 
 // All Setting over a pulled cable, from the menu and at start-up ("Start
 // setup : 1"): it ends at the second command in a row without a reply, with
-// the connection message, and asks no version after it. Apart they do not.
+// the connection message, and asks no version after it.
 TEST(MenuTransfers, AllSettingEndsAfterTwoUnansweredCommandsInARow) {
-    auto unanswered = [](const char* text) {
-        return [text](ViewContext& c) {
-            c.link.setReplyText(text);
-            return 0;
-        };
-    };
-    {
-        ViewHarness h;
-        h.port.attached = true;
-        h.view.firstUpdate();
-        h.sender.script[cmd::SetSpan] = unanswered("Read error");
-        h.sender.script[cmd::SetReferenceLevel] = unanswered("ERR");
-        h.sender.script[cmd::SetReferenceUnit] = unanswered("Read error");
-        h.sender.sent.clear();
-        h.view.onMenu(AllSetting);
-        EXPECT_EQ(h.sender.connectionErrors, 0);
-        EXPECT_NE(h.sentAt(cmd::SetSpurious), -1) << "the exchange went to its end";
-    }
     for (bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "at start-up" : "from the menu");
         ViewHarness h;

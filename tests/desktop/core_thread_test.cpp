@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -240,6 +241,53 @@ TEST_F(CoreThread, ClosingDuringATransferEndsItWritesTheSettingsAndEnds) {
     EXPECT_LE(lines.size(), atClose + 1) << "the query on its way, no further one";
     EXPECT_NE(lines.back().rfind("SWEEP", 0), 0u) << "All Reading did not run to its end";
     EXPECT_NE(t.find("# line closed", t.rfind(" < ")), std::string::npos);
+}
+
+// What the core's status says of the line shows at the right of the menu
+// bar, whole, without taking room from the form; cleared, it goes.
+TEST_F(CoreThread, TheLineStatusShowsBesideTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    QLabel* label = program.frame().statusLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(label->parentWidget(), &program.frame()) << "a child a screen reader reaches";
+    const QSize form = program.frame().form()->size();
+
+    const struct {
+        StatusModel::Kind kind;
+        std::string text;
+    } states[] = {
+        {StatusModel::Kind::Lasting, "No reply from the instrument \u2014 retrying"},
+        {StatusModel::Kind::Note, "The line is back. Settings read again from the instrument."},
+    };
+    for (const auto& state : states) {
+        program.onCore([&](ViewContext& c) { c.status.show(state.kind, state.text); });
+        const QString text = QString::fromStdString(state.text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->text() == text; },
+                                    5000));
+        QTest::qWait(50);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "not cut";
+        const QRect bar = program.frame().menuBar()->geometry();
+        EXPECT_TRUE(bar.contains(label->geometry())) << "over the menu bar";
+        for (QAction* menu : program.frame().menuBar()->actions())
+            EXPECT_FALSE(program.frame().menuBar()->actionGeometry(menu).intersects(
+                label->geometry().translated(-bar.topLeft())))
+                << menu->text().toStdString();
+        EXPECT_EQ(program.frame().form()->size(), form);
+    }
+    // A narrow window cuts the text short, never over the menus.
+    program.frame().resize(420, 300);
+    QTest::qWait(50);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->accessibleName().toStdString(), states[1].text) << "read whole";
+    for (QAction* menu : program.frame().menuBar()->actions())
+        EXPECT_FALSE(program.frame().menuBar()->actionGeometry(menu).intersects(
+            label->geometry().translated(-program.frame().menuBar()->geometry().topLeft())));
+    program.onCore([](ViewContext& c) { c.status.clear(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, 5000));
 }
 
 // A message box is up when SIGTERM comes: it closes as Cancel and the program

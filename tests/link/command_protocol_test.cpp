@@ -282,6 +282,41 @@ TEST(SendCommand, TraceRecordReachesRecordAndLiveTraceInReadSizedChunks) {
     EXPECT_EQ(b.link.replyText(), "MEAS 12.3dBm");
 }
 
+// A record whose points the line cut off (the cable pulled, the instrument
+// gone) is no trace: nothing of it is taken, least of all the half point it
+// ends on. A record that runs on past its points is read as before.
+TEST(SendCommand, ARecordCutInItsPointsIsNoTrace) {
+    const std::string header =
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\nRB 100K\r\n"
+        "VB 10K\r\nSC 10\r\nTRACE\r\n";
+    auto points = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + "7A";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string reply;
+        int result;
+    } cases[] = {
+        {"whole", header + points(251) + "\r\n", 1},
+        {"cut after 120 points", header + points(120), 0},
+        {"cut inside point 121", header + points(120) + ",7", 0},
+        {"cut inside the last point", header + points(250) + ",7", 0},
+        {"without its line end", header + points(251), 1},
+        {"running on", header + points(253) + "\r\n", 1},
+        {"cut in the header", header.substr(0, 20), 1},
+    };
+    for (const auto& c : cases) {
+        Bench b;
+        b.port.script(c.reply);
+        EXPECT_EQ(b.send(CommandId::ReadTrace), c.result) << c.what;
+        const int expected = c.result == 1 && c.reply.find("7A") != std::string::npos ? 0x7A : 0xEE;
+        EXPECT_EQ(b.live.points[0], expected) << c.what;
+        EXPECT_EQ(b.live.points[121], expected) << c.what;
+    }
+}
+
 // A reply that fills the reply buffer without its end (a line streaming
 // without CR LF) is no reply: the read stops at the buffer's end, and
 // nothing is taken from what it holds.
