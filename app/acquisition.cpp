@@ -6,6 +6,7 @@
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "link/command_id.h"
+#include "link/command_protocol.h"
 #include "model/control_ids.h"
 #include "model/model_table.h"
 #include "model/word_list.h"
@@ -42,29 +43,38 @@ void Acquisition::acquireTrace() {
     const FormModel::Refresh refresh(ctx_.form);
     const bool detailed = ctx_.menu.checked(DetailedTrace);
     ctx_.options.detailedTrace = detailed ? 1 : 0;
+    int fetched = 0;
     if (detailed) {
-        ctx_.sendCommand(toInt(CommandId::ReadDetailedTrace));
+        fetched = ctx_.sendCommand(toInt(CommandId::ReadDetailedTrace));
     } else {
         ctx_.liveTrace.recordNumber = 0;
-        ctx_.sendCommand(toInt(CommandId::ReadTrace));
+        fetched = ctx_.sendCommand(toInt(CommandId::ReadTrace));
     }
-    // A failed fetch still redraws with the old points.
-    ctx_.traces.traceKind[static_cast<std::size_t>(ctx_.traces.activeTrace)] =
-        traceKindFor(ctx_.settings, detailed);
+    const bool fetchUnanswered = fetched == 0 && isNoReply(ctx_.link.replyText());
+    // A failed fetch still redraws, on axes that follow the settings, the
+    // last good trace: its points as the kind they were measured as.
+    if (fetched == 1) {
+        ctx_.traces.traceKind[static_cast<std::size_t>(ctx_.traces.activeTrace)] =
+            traceKindFor(ctx_.settings, detailed);
+    }
     view_.plotAcquiredTrace();
     view_.refreshMarkerReadouts();
     view_.showTraceUnits();
-    ctx_.sendCommand(toInt(CommandId::ReadMeasurementResult));
-    ctx_.form.setText(ResultEdit, ctx_.link.replyText());
+    const bool measured = ctx_.readMeasurementResult(ViewContext::StaleResult::Keep);
     view_.placeBandCursors();
+    if (fetchUnanswered && !measured && isNoReply(ctx_.link.replyText()) &&
+        ctx_.linkState.running == 1)
+        lineWentSilent();
 }
 
 void Acquisition::restartAcquisitionTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
     ctx_.timers.stop(static_cast<int>(ViewTimer::Completion));
-    if (!accumulating()) {
+    // A silent line is retried on the poll's tick in every mode: timer 1's
+    // period may be a minute.
+    if (!accumulating() || lineSilent_) {
         ctx_.timers.start(static_cast<int>(ViewTimer::Completion), kCompletionPollMs);
-        return;
+        if (!accumulating()) return;
     }
     int period = accumulatePeriodMs(ctx_.settings.sweepTime, ctx_.linkState.unchangedTraceCount,
                                     ctx_.options.interval);
@@ -123,6 +133,8 @@ void Acquisition::switchToHold() {
     ctx_.linkState.running = 0;
     ctx_.form.setText(HoldRunCheck, "Hold");
     ctx_.form.setChecked(HoldRunCheck, 0);
+    // Nothing is retried on Hold; Run looks at the line first.
+    if (lineSilent_) ctx_.status.clear(StatusField::Link);
 }
 
 // In the small layout, while the Setup sheet may change the model and the
@@ -133,7 +145,8 @@ bool Acquisition::cyclesSkipped() const {
 
 void Acquisition::onAccumulateTimer() {
     ctx_.timers.stop(static_cast<int>(ViewTimer::Accumulate));
-    if (ctx_.linkState.running == 1 && !cyclesSkipped()) view_.acquireTrace();
+    // Over a silent line the poll's tick retries; a fetch would only wait.
+    if (ctx_.linkState.running == 1 && !cyclesSkipped() && !lineSilent_) view_.acquireTrace();
     restartAcquisitionTimer();
 }
 
@@ -162,6 +175,10 @@ void Acquisition::nextCycle() {
 
 void Acquisition::onCompletionTimer() {
     if (ctx_.linkState.running != 1 || cyclesSkipped()) return;
+    if (lineSilent_) {
+        if (silentLineRetryDue() && retrySilentLine()) lineCameBack();
+        return;
+    }
     int got = 0;
     if (completionArrived(got)) {
         nextCycle();
@@ -173,7 +190,7 @@ void Acquisition::onCompletionTimer() {
 }
 
 void Acquisition::onPortInput() {
-    if (ctx_.linkState.running != 1 || cyclesSkipped() || accumulating()) {
+    if (ctx_.linkState.running != 1 || cyclesSkipped() || accumulating() || lineSilent_) {
         watchInput(false);
         return;
     }
@@ -187,15 +204,75 @@ void Acquisition::onPortInput() {
 // A COMP that never comes (one corrupted byte, a pulled cable) would stop Run
 // for good: the capture counts as lost and a new one is started, as the next
 // command exchange would. When nothing answers the empty lines either, the
-// user hears of it once; the cycle keeps trying quietly.
+// user hears of it once, the window says so until the instrument answers,
+// and the line is retried on its own schedule.
 void Acquisition::restartLostCapture() {
-    const bool answered = endCapture();
-    resumeCapture();
-    if (answered || lostCaptureReported_) return;
+    if (endCapture()) {
+        resumeCapture();
+        return;
+    }
+    lineWentSilent();
+    if (lostCaptureReported_) return;
     lostCaptureReported_ = true;
-    // The new capture is out before the message box, whose loop runs the poll.
     ctx_.link.setReplyText(ctx_.link.isOpen() ? kReadError : kWriteError);
     ctx_.showConnectionError();
+}
+
+void Acquisition::lineWentSilent() {
+    watchInput(false);
+    if (!lineSilent_) lastRetryMs_ = ctx_.clock.nowMs();
+    lineSilent_ = true;
+    ctx_.status.setText(StatusField::Link, kNoReplyText);
+}
+
+bool Acquisition::silentLineRetryDue() {
+    return ctx_.clock.nowMs() - lastRetryMs_ >= kSilentLineRetryMs;
+}
+
+// The device may have gone and come back under its name (an adapter plugged
+// in again, a new terminal behind the link): the old descriptor never hears
+// it, so every retry opens the port again by its path, as a failed write
+// does. A device that is not there costs no wait.
+bool Acquisition::retrySilentLine() {
+    SerialLink& link = ctx_.link;
+    const TimeoutMode mode = link.timeoutMode();
+    link.closePort();
+    link.openPort();
+    bool answered = false;
+    if (link.isOpen()) {
+        link.setReadTimeouts(mode);
+        link.busyWait(kPortReopenWaitMs);
+        answered = link.probeInstrument() == 1;
+    }
+    lastRetryMs_ = ctx_.clock.nowMs();
+    return answered;
+}
+
+bool Acquisition::lineCameBack() {
+    ctx_.status.showNote(StatusField::Link, kLineBackText);
+    // It may have started anew with settings of its own: the form, the axes
+    // and the next trace follow what it has now.
+    SerialLink& link = ctx_.link;
+    const TimeoutMode mode = link.timeoutMode();
+    link.setReadTimeouts(TimeoutMode::Normal);
+    view_.readAllSettings();
+    link.setReadTimeouts(mode);
+    if (ctx_.linkState.connected != 1 || isNoReply(link.replyText())) {
+        lineWentSilent();
+        return false;
+    }
+    lineSilent_ = false;
+    lostCaptureReported_ = false;
+    ctx_.status.showNote(StatusField::Link, kSettingsReadAgainText);
+    if (ctx_.linkState.running == 1) startRunning();
+    return true;
+}
+
+void Acquisition::startRunning() {
+    if (accumulating()) ctx_.sendCommand(toInt(CommandId::SetRunHold));
+    view_.acquireTrace();
+    restartAcquisitionTimer();
+    resumeCapture();
 }
 
 void Acquisition::onHoldRunClicked() {
@@ -212,10 +289,14 @@ void Acquisition::onHoldRunClicked() {
     ctx_.linkState.running = 1;
     form.setText(HoldRunCheck, "Run");
     form.setChecked(HoldRunCheck, 1);
-    if (accumulating()) ctx_.sendCommand(toInt(CommandId::SetRunHold));
-    view_.acquireTrace();
-    restartAcquisitionTimer();
-    resumeCapture();
+    if (lineSilent_) {
+        // Silent when Run stopped: looked at first, its settings read back
+        // once it answers.
+        ctx_.status.setText(StatusField::Link, kNoReplyText);
+        if (!retrySilentLine() || !lineCameBack()) restartAcquisitionTimer();
+        return;
+    }
+    startRunning();
 }
 
 void Acquisition::onHoldRunMenu() {

@@ -16,6 +16,15 @@ class CRFV520View;
 class Acquisition {
 public:
     static constexpr int kCompletionPollMs = 500;
+    // While the line is silent in Run, the port is opened again and the line
+    // probed this long after the last try, whatever the sweep time.
+    static constexpr int kSilentLineRetryMs = 1000;
+    // What the window says meanwhile, and when the instrument answers again.
+    static constexpr const char* kNoReplyText = "No reply from the instrument \u2014 retrying";
+    static constexpr const char* kLineBackText =
+        "The line is back \u2014 reading the instrument's settings";
+    static constexpr const char* kSettingsReadAgainText =
+        "The line is back. Settings read again from the instrument.";
 
     Acquisition(CRFV520View& view, ViewContext& ctx);
 
@@ -47,6 +56,8 @@ public:
     // How long a capture may go without its COMP before it counts as lost:
     // the sweep time plus 2 s.
     static int captureDeadlineMs(int sweepTime);
+    // The instrument stopped answering in Run and has not answered since.
+    bool lineSilent() const { return lineSilent_; }
 
 private:
     bool accumulating() const;
@@ -60,6 +71,19 @@ private:
     bool completionArrived(int& got);
     void nextCycle();
     void watchInput(bool on);
+    // Run as the Hold/Run box starts it: RUN in the accumulating modes, a
+    // cycle at once, the timer, the capture.
+    void startRunning();
+    // Nothing answers in Run: the window says so until the instrument does.
+    void lineWentSilent();
+    // The port opened again by its path and the line probed; true when the
+    // instrument answers.
+    bool retrySilentLine();
+    bool silentLineRetryDue();
+    // The instrument answers again: its settings are read back (it may have
+    // started anew with its own), then Run goes on. False when the line fell
+    // silent again meanwhile.
+    bool lineCameBack();
 
     CRFV520View& view_;
     ViewContext& ctx_;
@@ -69,7 +93,10 @@ private:
     // The connection message for a lost capture is shown once, until a COMP
     // comes again or Run starts anew.
     bool lostCaptureReported_ = false;
-    std::string completion_;  // the start of a completion read so far
+    // Nothing answered in Run; kept over Hold, so that Run looks first.
+    bool lineSilent_ = false;
+    std::int64_t lastRetryMs_ = 0;  // when the last retry of a silent line ended
+    std::string completion_;        // the start of a completion read so far
 };
 
 }  // namespace rfv

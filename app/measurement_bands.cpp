@@ -118,8 +118,7 @@ void MeasurementBands::onBandEditCommitted(int id) {
     ctx_.sendCommand(row->setCommand);
     ctx_.sendCommand(row->query);
     ctx_.form.setText(id, row->percentOrDb ? oneDecimalText(field) : engineeringText(field));
-    ctx_.sendCommand(cmd::ReadMeasurementResult);
-    ctx_.form.setText(ResultEdit, ctx_.link.replyText());
+    ctx_.readMeasurementResult(ViewContext::StaleResult::Clear);
     if (s.measurementMode == MeasObw)
         view_.placeOccupiedBandwidthCursors();
     else

@@ -54,8 +54,7 @@ constexpr std::array<std::optional<AntennaPreset>, 7> kAntennaPresets{{
 }  // namespace
 
 void MeasuringFunctions::showResult() {
-    ctx_.sendCommand(cmd::ReadMeasurementResult);
-    ctx_.form.setText(ResultEdit, ctx_.link.replyText());
+    ctx_.readMeasurementResult(ViewContext::StaleResult::Clear);
 }
 
 void MeasuringFunctions::openMeasuringFunction() {

@@ -74,8 +74,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)),
       limits_(std::make_unique<LimitLinesPart>(ctx_, *this, *plotter_)) {
     protocol_->setTracePointsSink(activePoints_.get());
-    protocol_->setDeviceGroupLookup([this](const std::string& device) {
-        return ctx_.serialDevices ? ctx_.serialDevices->access(device).group : std::string{};
+    protocol_->setDeviceAccessLookup([this](const std::string& device) {
+        return ctx_.serialDevices ? ctx_.serialDevices->access(device) : DeviceAccess{};
     });
     ctx_.commands = protocol_.get();
     buildMainForm(ctx_.form);

@@ -104,14 +104,20 @@ void SettingsTransfer::displaySteps() {
     if (s.peakSearchMode == kPeakZone) view_.placePeakZoneCursors();
 }
 
-// One exchange of All Reading. Two in a row that get no reply at all end it
-// with the connection message: the instrument has gone, and waiting out every
-// further query's time-out would hold the window for minutes.
+// One exchange of All Reading or All Setting. Two in a row that get no reply
+// at all (nothing, or a reply that never ends) end it with the connection
+// message: the instrument has gone, and waiting out every further command's
+// time-out would hold the window for minutes. The program's end stops it
+// after the command in progress, without a word.
 bool SettingsTransfer::ask(int id) {
-    const bool unanswered = ctx_.sendCommand(id) == 0 && (ctx_.link.replyText() == kReadError ||
-                                                          ctx_.link.replyText() == kWriteError);
+    const bool unanswered = ctx_.sendCommand(id) == 0 && isNoReply(ctx_.link.replyText());
     unansweredInARow_ = unanswered ? unansweredInARow_ + 1 : 0;
+    if (ctx_.link.stopRequested()) {
+        transferEnded_ = true;
+        return false;
+    }
     if (unansweredInARow_ < 2) return true;
+    transferEnded_ = true;
     ctx_.showConnectionError();
     return false;
 }
@@ -120,6 +126,7 @@ void SettingsTransfer::readAllSettings() {
     AnalyzerSettings& s = ctx_.settings;
     FormModel& f = ctx_.form;
     unansweredInARow_ = 0;
+    transferEnded_ = false;
     ctx_.linkState.connected = ctx_.link.probeInstrument();
 
     if (!ctx_.linkState.connected) {
@@ -210,44 +217,52 @@ void SettingsTransfer::readAllSettings() {
 
 void SettingsTransfer::sendAllSettings() {
     AnalyzerSettings& s = ctx_.settings;
+    unansweredInARow_ = 0;
+    transferEnded_ = false;
+    // Single refusals go unreported; a line that has gone ends the transfer.
+    auto sendRange = [this](int first, int last) {
+        for (int c = first; c <= last; ++c)
+            if (!ask(c)) return false;
+        return true;
+    };
     for (int c :
          {cmd::SetCenterFrequency, cmd::SetSpan, cmd::SetReferenceLevel, cmd::SetReferenceUnit,
           cmd::SetRbw, cmd::SetVbw, cmd::SetImpedance, cmd::SetReferenceOffset})
-        ctx_.sendCommand(c);
-    for (int c = cmd::SetCalculation; c <= cmd::SetDetection; ++c) ctx_.sendCommand(c);
-    for (int c = cmd::SetMarkerMode; c <= cmd::SetConversion; ++c) ctx_.sendCommand(c);
-    ctx_.sendCommand(cmd::SetRemote);
-    ctx_.sendCommand(cmd::SetSpurious);
+        if (!ask(c)) return;
+    if (!sendRange(cmd::SetCalculation, cmd::SetDetection)) return;
+    if (!sendRange(cmd::SetMarkerMode, cmd::SetConversion)) return;
+    if (!ask(cmd::SetRemote) || !ask(cmd::SetSpurious)) return;
 
     if (s.measurementMode != MeasOff) {
         // The instrument takes a new function only from OFF.
         int mode = s.measurementMode;
         s.measurementMode = MeasOff;
-        ctx_.sendCommand(cmd::SetMeasurementMode);
+        const bool sent = ask(cmd::SetMeasurementMode);
         s.measurementMode = mode;
+        if (!sent) return;
     }
-    ctx_.sendCommand(cmd::SetMeasurementMode);
+    if (!ask(cmd::SetMeasurementMode)) return;
+    bool sent = true;
     switch (s.measurementMode) {
         case MeasCp:
-            for (int c = cmd::SetCpMode; c <= cmd::SetCpZoneWidth; ++c) ctx_.sendCommand(c);
+            sent = sendRange(cmd::SetCpMode, cmd::SetCpZoneWidth);
             break;
         case MeasAcp:
-            for (int c = cmd::SetAcpMode; c <= cmd::SetAcpReferenceBandwidth; ++c)
-                ctx_.sendCommand(c);
+            sent = sendRange(cmd::SetAcpMode, cmd::SetAcpReferenceBandwidth);
             break;
         case MeasObw:
-            for (int c = cmd::SetObwMode; c <= cmd::SetObwDown; ++c) ctx_.sendCommand(c);
+            sent = sendRange(cmd::SetObwMode, cmd::SetObwDown);
             break;
         case MeasEf:
-            ctx_.sendCommand(cmd::SetEfAntenna);
+            sent = ask(cmd::SetEfAntenna);
             break;
         case MeasMf:
-            ctx_.sendCommand(cmd::SetMfProbe);
+            sent = ask(cmd::SetMfProbe);
             break;
         default:
             break;
     }
-    displaySteps();
+    if (sent) displaySteps();
 }
 
 // The form on the PC's own values, as the start-up shows them when it sends
@@ -333,7 +348,7 @@ void SettingsTransfer::startExchange() {
         showOwnSettings(true);
         if (l.connected) {
             view_.sendAllSettings();
-            ctx_.sendCommand(cmd::ReadVersion);
+            if (!transferEnded_) ctx_.sendCommand(cmd::ReadVersion);
         }
         view_.showTraceUnits();
     } else {

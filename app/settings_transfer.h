@@ -26,7 +26,8 @@ public:
     void onPreset();
 
 private:
-    // sendCommand for All Reading; false once the exchange has to end.
+    // sendCommand for All Reading and All Setting; false once the exchange
+    // has to end.
     bool ask(int id);
     void reopenAndTransfer(bool reading);
     void showCenterFrequency();
@@ -41,6 +42,7 @@ private:
     ViewContext& ctx_;
     CRFV520View& view_;
     int unansweredInARow_ = 0;
+    bool transferEnded_ = false;  // the last transfer stopped before its end
 };
 
 }  // namespace rfv

@@ -57,9 +57,11 @@ std::string describe(const SerialDeviceInfo& d) {
     if (!d.serialNumber.empty())
         about += (about.empty() ? "serial " : ", serial ") + d.serialNumber;
     if (!about.empty()) text += ": " + about;
-    if (d.access.exists && !d.access.mayOpen)
-        text +=
-            d.access.group.empty() ? " (no access)" : " (no access: group " + d.access.group + ")";
+    // A group is named only where joining it would give access.
+    if (d.access.exists && !d.access.mayOpen) {
+        const std::string group = d.access.groupToJoin();
+        text += group.empty() ? " (no access)" : " (no access: group " + group + ")";
+    }
     return text;
 }
 

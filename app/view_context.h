@@ -16,8 +16,10 @@
 #include "display/trace_set.h"
 #include "display/zoom_state.h"
 #include "link/clock.h"
+#include "link/command_id.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
+#include "model/control_ids.h"
 #include "model/form_model.h"
 #include "model/settings.h"
 #include "model/user_correction.h"
@@ -90,6 +92,18 @@ struct ViewContext : ViewSeams {
     int sendCommand(int id) { return commands ? commands->sendCommand(id) : 0; }
     void showConnectionError() {
         if (commands) commands->showConnectionError();
+    }
+    // MEASRES into the Result field. A failed exchange puts no reply text
+    // there (a link's error text or a refusal is no result): the field keeps
+    // the last result, or is emptied where that one no longer applies.
+    enum class StaleResult { Keep, Clear };
+    bool readMeasurementResult(StaleResult stale) {
+        if (sendCommand(cmd::ReadMeasurementResult) == 1) {
+            form.setText(ResultEdit, link.replyText());
+            return true;
+        }
+        if (stale == StaleResult::Clear) form.setText(ResultEdit, "");
+        return false;
     }
     // Commands that need the large window say so in the small one.
     bool refusedInSmallLayout() {

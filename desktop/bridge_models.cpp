@@ -124,8 +124,8 @@ void CoreModels::attach(ViewContext& ctx) {
             [id, on = menu.checked(id)](WindowEnd& w) { w.models().applyMenuCheck(id, on); });
     });
     ctx.status.setListener([this, &status = ctx.status](StatusField field) {
-        end_.toWindow([field, text = status.text(field)](WindowEnd& w) {
-            w.models().applyStatus(field, text);
+        end_.toWindow([field, kind = status.kind(field), text = status.text(field)](WindowEnd& w) {
+            w.models().applyStatus(field, kind, text);
         });
     });
 }

@@ -82,8 +82,8 @@ public:
     void applyBackground(Colour c) { graph_.setBackgroundColour(c); }
     void applyMenuCheck(int id, bool on) { menu_.setChecked(id, on); }
     void applyMenuEnabled(std::set<int> ids) { menuEnabled_ = std::move(ids); }
-    void applyStatus(StatusField field, std::string text) {
-        status_.setText(field, std::move(text));
+    void applyStatus(StatusField field, StatusModel::Kind kind, std::string text) {
+        status_.show(field, kind, std::move(text));
     }
     void applyLayout(const LayoutCopy& layout);
 

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <vector>
 
 #include "app/menu_ids.h"
@@ -86,6 +87,11 @@ void CMainFrame::buildStatusLine() {
         label->hide();
         bar->addWidget(label);
         statusFields_[i] = label;
+        auto* fade = new QTimer(this);
+        fade->setSingleShot(true);
+        fade->setInterval(kNoteShownMs);
+        connect(fade, &QTimer::timeout, label, &QWidget::hide);
+        noteFades_[i] = fade;
     }
     // As high with a text as without: a state that comes or goes never moves the form.
     bar->setFixedHeight(bar->sizeHint().height());
@@ -105,8 +111,14 @@ QLabel* CMainFrame::statusField(StatusField field) const {
 void CMainFrame::statusChanged(StatusField field) {
     QLabel* label = statusField(field);
     const std::string& text = status_ ? status_->text(field) : std::string{};
-    label->setText(QString::fromStdString(text));
+    const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    label->setText(shown);
+    label->setAccessibleName(shown);
     label->setVisible(!text.empty());
+    QTimer* fade = noteFades_[static_cast<std::size_t>(field)];
+    fade->stop();
+    // A note tells what has just happened; it goes after a while.
+    if (status_ && status_->kind(field) == StatusModel::Kind::Note) fade->start();
 }
 
 QAction* CMainFrame::action(int id) const {

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QTimer;
 class QMenu;
 
 namespace rfv {
@@ -37,6 +38,8 @@ public:
     // The status line shows the fields of `status` from now on.
     void showStatus(StatusModel& status);
     QLabel* statusField(StatusField field) const;
+    // How long a note stays on the status line.
+    static constexpr int kNoteShownMs = 10000;
     QAction* action(int id) const;
     // Runs when the window closes, before it goes away (the view's destroy).
     void setCloseHandler(std::function<void()> h) { onClose_ = std::move(h); }
@@ -62,6 +65,7 @@ private:
     StatusModel* status_ = nullptr;
     FormWidget* form_ = nullptr;
     std::array<QLabel*, kStatusFields> statusFields_{};
+    std::array<QTimer*, kStatusFields> noteFades_{};
     // The size the start placement gave, until the window manager has told
     // the frame's decorations; empty after that.
     QSize startSize_;

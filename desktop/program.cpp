@@ -16,7 +16,8 @@ namespace rfv {
 
 // Everything that lives on the core's thread.
 struct Program::Core {
-    Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end)
+    Core(const ProgramOptions& options, const std::string& executableFolder, CoreEnd& end,
+         const StopRequest& stop)
         : store(options.programFolder, SettingsFile::WorkingDirectory::EnterProgramFolder,
                 options.firstStartFolder),
           timers([&end](int id) { end.timer(id); }),
@@ -30,6 +31,7 @@ struct Program::Core {
         ctx.programFolder = executableFolder;
         if (!options.device.empty()) ctx.link.setDeviceOverride(options.device);
         if (options.baudIndex >= 0) ctx.link.setBaudOverride(options.baudIndex);
+        ctx.link.setStopRequest(&stop);
     }
     PosixSerialPort port;
     QtSerialDevices serialDevices;
@@ -81,7 +83,7 @@ Program::Program(const ProgramOptions& options)
     std::optional<StatusModel> status;
     const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
     runAndWait(coreBox_, [&] {
-        core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_);
+        core_ = std::make_unique<Core>(options_, executableFolder, coreEnd_, stop_);
         // The window opens on the PC's own settings; the instrument is asked
         // once it is shown.
         core_->view.showStartForm();
@@ -99,7 +101,10 @@ Program::Program(const ProgramOptions& options)
     window_.setWindow(frame_.get());
     frame_->setCloseHandler([this] { beginEnd(); });
     frame_->setCloseQuestion([this] {
-        return !window_.dialogs().waitWindows().stoppableShown() || askToStopTransfer(frame_.get());
+        if (!window_.dialogs().waitWindows().stoppableShown()) return true;
+        // Asked and answered: the transfer ends as its Cancel ends it.
+        stopAfterMemory_ = askToStopTransfer(frame_.get());
+        return stopAfterMemory_;
     });
 }
 
@@ -140,11 +145,15 @@ void Program::start() {
 }
 
 // Closing the window, Exit and the termination signals come here: the
-// dialogs end as Cancel, the exchange that runs finishes, then the view's
-// destroy path writes the settings and closes the port.
+// dialogs end as Cancel, the exchange that runs stops after its request in
+// progress (a memory transfer the user was asked about after its memory in
+// progress), then the view's destroy path writes the settings and closes the
+// port.
 void Program::beginEnd() {
     if (ending_) return;
     ending_ = true;
+    // Heard by the core at once, in the middle of an exchange.
+    if (!stopAfterMemory_) stop_.request();
     window_.close();
     toCore([this] { endOnCore(); });
 }

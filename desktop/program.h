@@ -16,6 +16,7 @@
 #include "desktop/mailbox.h"
 #include "desktop/main_frame.h"
 #include "desktop/thread_bridge.h"
+#include "link/stop_request.h"
 
 namespace rfv {
 
@@ -80,6 +81,11 @@ private:
     void endOnCore();
 
     ProgramOptions options_;
+    // Asked once the program is to end: the core's exchange in progress
+    // stops after its command, and no further one goes out.
+    StopRequest stop_;
+    // The user chose to stop a memory transfer after its memory in progress.
+    bool stopAfterMemory_ = false;
     Mailbox windowBox_;
     Mailbox coreBox_;  // moved to the core's thread
     QThread thread_;

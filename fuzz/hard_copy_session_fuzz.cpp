@@ -44,6 +44,8 @@ public:
         }
         return n;
     }
+    // A tick takes what waits: the next piece, or nothing while the line pauses.
+    int readWaiting(std::uint8_t* dst, int max) override { return read(dst, max); }
     int write(const std::uint8_t*, int n) override { return open_ ? n : 0; }
     int discardInput() override { return 0; }
     long reads = 0;

@@ -35,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = reply.size() * static_cast<std::size_t>(before + 1) / 13;
     (void)pieces.complete(bytes.first(cut));
     if (whole.complete(bytes) != pieces.complete(bytes)) fuzz::propertyFailed();
+    if (whole.pointsCut() != pieces.pointsCut()) fuzz::propertyFailed();
     return 0;
 }

@@ -45,6 +45,11 @@ int CommandProtocol::sendCommand(int id) {
 int CommandProtocol::exchange(int id) {
     auto text = buildCommandText(id, settings_, options_, state_);
     if (!text) return 0;
+    // The program is ending: no command goes out, and none is waited for.
+    if (link_.stopRequested()) {
+        link_.setReplyText(kReadError);
+        return 0;
+    }
     link_.setTransmitText(*text);
 
     // Only this command's own write counts: clear any older error text first.
@@ -59,7 +64,7 @@ int CommandProtocol::exchange(int id) {
         return 0;
     }
 
-    readReplyOf(id);
+    const bool pointsCut = !readReplyOf(id);
     std::string_view reply = link_.replyText();
     if (startsNoCase(reply, kReadError) || startsNoCase(reply, "ERR")) return 0;
 
@@ -70,10 +75,14 @@ int CommandProtocol::exchange(int id) {
     switch (static_cast<CommandId>(id)) {
         case CommandId::ReadMeasurementResult:
             return 1;
+        // A record whose points the line cut off is no trace: the last good
+        // one stays, rather than half a trace ending on a broken point.
         case CommandId::ReadTrace:
+            if (pointsCut) return 0;
             parseTraceRecord(kTracePoints);
             return 1;
         case CommandId::ReadDetailedTrace:
+            if (pointsCut) return 0;
             parseTraceRecord(kDetailedTracePoints);
             return 1;
         case CommandId::ReadVersion:
@@ -87,7 +96,7 @@ int CommandProtocol::exchange(int id) {
     }
 }
 
-void CommandProtocol::readReplyOf(int id) {
+bool CommandProtocol::readReplyOf(int id) {
     // The read ends where this command's reply does. The screen dump that
     // answers PRT is no line of text: only the chunk rule ends it.
     switch (static_cast<CommandId>(id)) {
@@ -96,14 +105,14 @@ void CommandProtocol::readReplyOf(int id) {
             TraceRecordEnd end(id == toInt(CommandId::ReadTrace) ? kTracePoints
                                                                  : kDetailedTracePoints);
             link_.readReply(end);
-            return;
+            return !end.pointsCut();
         }
         case CommandId::HardCopy:
             link_.readReply();
-            return;
+            return true;
         default:
             link_.readReply(LineReplyEnd{});
-            return;
+            return true;
     }
 }
 
@@ -139,8 +148,12 @@ void CommandProtocol::showConnectionError() {
         text = "Please check connection with ";
         text.append(modelName(options_.model)).append(".");
     }
+    // Why the port did not open, which otherwise only standard error hears.
+    if (const std::string& failure = link_.openFailure(); !failure.empty())
+        text.append("\n\nThe port could not be opened: ").append(failure).append(".");
     if (const std::string& denied = link_.deniedDevice(); !denied.empty())
-        text.append("\n\n").append(permissionHint(denied, groupOf_ ? groupOf_(denied) : ""));
+        text.append("\n\n").append(
+            permissionHint(denied, accessOf_ ? accessOf_(denied) : DeviceAccess{}));
     messages_.messageBox(text, std::string(kCaption), MessageIcon::Warning);
 }
 

@@ -8,6 +8,7 @@
 
 #include "link/command_id.h"
 #include "link/command_sender.h"
+#include "link/serial_devices.h"
 #include "link/serial_link.h"
 #include "link/trace_record.h"
 #include "link/ui_seams.h"
@@ -42,17 +43,18 @@ public:
     // Parses the reply buffer as a trace record of `points` (250 or 1000).
     void parseTraceRecord(int points);
 
-    // The standard report of a failed exchange. When the last open was refused
-    // for lack of permission a hint follows, naming the device's group as
-    // groupOf tells it.
+    // The standard report of a failed exchange. When the last open failed
+    // its reason follows; when it was refused for lack of permission, a hint
+    // of what to do about it, from what accessOf tells of the device.
     void showConnectionError() override;
-    void setDeviceGroupLookup(std::function<std::string(const std::string& device)> groupOf) {
-        groupOf_ = std::move(groupOf);
+    void setDeviceAccessLookup(std::function<DeviceAccess(const std::string& device)> accessOf) {
+        accessOf_ = std::move(accessOf);
     }
 
 private:
     int exchange(int id);
-    void readReplyOf(int id);
+    // False when a trace record's points were cut off.
+    bool readReplyOf(int id);
     void decodeVersion(std::string_view reply);
     void decodeModel(std::string_view reply);
 
@@ -64,7 +66,7 @@ private:
     BusyCursor& cursor_;
     MessageSink& messages_;
     TracePointsSink* tracePoints_ = nullptr;
-    std::function<std::string(const std::string&)> groupOf_;
+    std::function<DeviceAccess(const std::string&)> accessOf_;
 };
 
 }  // namespace rfv

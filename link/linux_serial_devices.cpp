@@ -1,6 +1,7 @@
 #include "link/linux_serial_devices.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,17 +19,28 @@ bool isSerialName(std::string_view name) {
     return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
 }
 
-std::string groupName(gid_t gid) {
+// A name from the group or user database; the buffer grows until it fits.
+template <class Entry, class Id>
+std::string databaseName(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**),
+                         char* Entry::*name) {
     std::vector<char> buffer(1024);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        group g{};
-        group* found = nullptr;
-        const int r = ::getgrgid_r(gid, &g, buffer.data(), buffer.size(), &found);
-        if (r == 0) return found && found->gr_name ? std::string(found->gr_name) : std::string{};
+        Entry entry{};
+        Entry* found = nullptr;
+        const int r = lookup(id, &entry, buffer.data(), buffer.size(), &found);
+        if (r == 0) return found && found->*name ? std::string(found->*name) : std::string{};
         if (r != ERANGE) return {};
         buffer.resize(buffer.size() * 4);
     }
     return {};
+}
+
+std::string groupName(gid_t gid) {
+    return databaseName<group>(gid, ::getgrgid_r, &group::gr_name);
+}
+
+std::string userName(uid_t uid) {
+    return databaseName<passwd>(uid, ::getpwuid_r, &passwd::pw_name);
 }
 
 std::string canonical(const fs::path& p) {
@@ -101,6 +113,11 @@ DeviceAccess LinuxSerialDevices::access(const std::string& path) {
     a.exists = true;
     a.mayOpen = ::access(path.c_str(), R_OK | W_OK) == 0;
     a.group = groupName(st.st_gid);
+    a.owner = userName(st.st_uid);
+    constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+    a.groupGrantsAccess = st.st_gid != 0 && (st.st_mode & kGroupReadWrite) == kGroupReadWrite;
+    const std::string real = canonical(path);
+    a.kernelName = fs::path(real.empty() ? path : real).filename().string();
     return a;
 }
 

@@ -29,6 +29,8 @@ int pollWait(std::int64_t us) {
     return static_cast<int>(std::clamp<std::int64_t>((us + 999) / 1000, 0, INT_MAX));
 }
 
+constexpr const char* kInUse = "in use by another program";
+
 // At most 20 KiB are dropped at once, more than the reply buffer holds.
 constexpr int kDiscardReadsMax = 80;
 
@@ -59,12 +61,13 @@ bool PosixSerialPort::open(const std::string& device, int baud) {
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     accessDenied_ = fd < 0 && (errno == EACCES || errno == EPERM);
     if (fd < 0) {
-        error_ = std::strerror(errno);
+        // A tty another program holds exclusively refuses the open itself.
+        error_ = errno == EBUSY ? kInUse : std::strerror(errno);
         return false;
     }
     // Not shared: an advisory lock keeps out a second RFV520, TIOCEXCL other programs.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-        error_ = errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno);
+        error_ = errno == EWOULDBLOCK ? kInUse : std::strerror(errno);
         ::close(fd);
         return false;
     }
@@ -128,6 +131,22 @@ int PosixSerialPort::readFor(std::uint8_t* dst, int max, ReadDone* done) {
         // A hung-up line or a read error: nothing more will come.
         if (n == 0 || (errno != EAGAIN && errno != EINTR) || (p.revents & (POLLHUP | POLLERR)))
             break;
+    }
+    return got;
+}
+
+int PosixSerialPort::readWaiting(std::uint8_t* dst, int max) {
+    if (fd_ < 0 || max <= 0) return 0;
+    int got = 0;
+    while (got < max) {
+        // The descriptor does not block: a read ends where the waiting bytes do.
+        const ssize_t n = ::read(fd_, dst + got, static_cast<std::size_t>(max - got));
+        if (n > 0) {
+            got += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // nothing more waits, or the line has gone
     }
     return got;
 }

@@ -21,6 +21,7 @@ public:
     int readUntil(std::uint8_t* dst, int max, ReadDone& done) override {
         return readFor(dst, max, &done);
     }
+    int readWaiting(std::uint8_t* dst, int max) override;
     int write(const std::uint8_t* src, int n) override;
     int discardInput() override;
     std::string error() const override { return error_; }

@@ -12,6 +12,16 @@ struct DeviceAccess {
     bool exists = false;
     bool mayOpen = false;  // for this user, reading and writing
     std::string group;     // the device's group, empty when unknown
+    std::string owner;     // the device's owner, empty when unknown
+    // The group may read and write the device and is not root's: joining it
+    // gives access. Otherwise only an administrator can (a udev rule).
+    bool groupGrantsAccess = false;
+    // The device's own name (ttyUSB0, also behind a by-id link): what a
+    // udev rule matches. Empty when unknown.
+    std::string kernelName;
+
+    // The group to name to a user who may not open the device, or none.
+    std::string groupToJoin() const { return groupGrantsAccess ? group : std::string{}; }
 };
 
 struct SerialDeviceInfo {
@@ -35,7 +45,8 @@ public:
     virtual DeviceAccess access(const std::string& path) = 0;
 };
 
-// What to do when a device may not be opened: which group to join and how.
-std::string permissionHint(std::string_view device, std::string_view group);
+// What to do when a device may not be opened: which group to join and how,
+// or, where joining would not help, what to ask an administrator for.
+std::string permissionHint(std::string_view device, const DeviceAccess& access);
 
 }  // namespace rfv

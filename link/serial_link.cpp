@@ -47,6 +47,7 @@ std::string SerialLink::device() const {
 
 void SerialLink::openPort() {
     port_.close();
+    openFailure_.clear();
     const std::string device = this->device();
     if (device.empty()) return;
     int idx = baudIndex();
@@ -55,13 +56,15 @@ void SerialLink::openPort() {
                    : baudRateValues[3];
     if (!port_.open(device, baud)) {
         deniedDevice_ = port_.accessDenied() ? device : std::string{};
-        // No message box is shown for this: the reason goes to standard error,
-        // once until it changes, since every failed command retries the open.
         const std::string reason = port_.error();
-        std::string why = reason.empty() ? device : device + ": " + reason;
-        if (why != reportedOpenError_)
-            std::fprintf(stderr, "rfv520: cannot open %s\n", printableText(why).c_str());
-        reportedOpenError_ = std::move(why);
+        // Outside text (a path, the system's reason): made printable once,
+        // for the message box and standard error alike.
+        openFailure_ = printableText(reason.empty() ? device : device + ": " + reason);
+        // Standard error hears it once until it changes, since every failed
+        // command retries the open.
+        if (openFailure_ != reportedOpenError_)
+            std::fprintf(stderr, "rfv520: cannot open %s\n", openFailure_.c_str());
+        reportedOpenError_ = openFailure_;
         return;
     }
     reportedOpenError_.clear();
@@ -92,6 +95,11 @@ void SerialLink::discardInput() {
 }
 
 int SerialLink::writeTransmitBuffer() {
+    // The program is ending: nothing more is asked, so nothing is waited for.
+    if (stopRequested()) {
+        setReplyText(kReadError);
+        return 0;
+    }
     // Pause capture has collected a capture's COMP already.
     discardInput();
     std::string_view text = transmitText();
@@ -136,12 +144,12 @@ void SerialLink::readReply(ReplyEnd* end) {
     const int chunk = baudIndex() <= 2 ? 64 : 256;
     if (end) end->restart();
     replyLength_ = 0;
+    bool complete = false;
     for (;;) {
         int want = std::min(chunk, kReplyCapacity - replyLength_);
-        if (want <= 0) break;  // full: keep what arrived
+        if (want <= 0) break;  // full
         std::uint8_t* into = reply_.data() + replyLength_;
         int got = 0;
-        bool complete = false;
         if (end) {
             ReplyDone done(*end, reply_.data(), replyLength_);
             got = std::max(port_.readUntil(into, want, done), 0);
@@ -152,7 +160,14 @@ void SerialLink::readReply(ReplyEnd* end) {
         }
         replyLength_ += got;
         if (complete || got < chunk) break;
+        if (stopRequested()) {
+            replyLength_ = 0;  // the rest is not waited for: no reply
+            break;
+        }
     }
+    // A full buffer whose reply never ended (a line streaming without its
+    // CR LF) holds no reply, however many requests it took.
+    if (end && !complete && replyLength_ >= kReplyCapacity) replyLength_ = 0;
     if (replyLength_ == 0) {
         setReplyText(kReadError);
         return;
@@ -165,16 +180,27 @@ void SerialLink::readReply(ReplyEnd* end) {
     }
 }
 
-int SerialLink::readRaw(std::uint8_t* destination, int max) {
-    if (max <= 0) return 0;
+int SerialLink::boundedToReply(const std::uint8_t* destination, int max) const {
     // Reads into the reply buffer never pass its end.
     if (destination >= reply_.data() && destination < reply_.data() + kReplyBufferSize) {
-        int room = static_cast<int>(reply_.data() + kReplyCapacity - destination);
-        max = std::min(max, room);
-        if (max <= 0) return 0;
+        const int room = static_cast<int>(reply_.data() + kReplyCapacity - destination);
+        return std::min(max, room);
     }
+    return max;
+}
+
+int SerialLink::readRaw(std::uint8_t* destination, int max) {
+    max = boundedToReply(destination, max);
+    if (max <= 0) return 0;
     int got = port_.read(destination, max);
     return got < 0 ? 0 : got;
+}
+
+int SerialLink::readWaiting(std::uint8_t* destination, int max) {
+    max = boundedToReply(destination, max);
+    if (max <= 0) return 0;
+    const int got = port_.readWaiting(destination, max);
+    return std::clamp(got, 0, max);
 }
 
 int SerialLink::writeRaw(const std::uint8_t* bytes, int n) {
@@ -189,6 +215,7 @@ int SerialLink::writeRaw(std::string_view text) {
 }
 
 void SerialLink::setReadTimeouts(TimeoutMode mode) {
+    timeoutMode_ = mode;
     port_.setTimeouts(computeReadTimeouts(mode, options_.timeout, baudIndex()),
                       WriteTimeouts{2, 30});
 }

@@ -10,6 +10,7 @@
 #include "link/clock.h"
 #include "link/port_map.h"
 #include "link/serial_port.h"
+#include "link/stop_request.h"
 #include "model/settings.h"
 
 namespace rfv {
@@ -22,6 +23,11 @@ inline constexpr int kReplyCapacity = kReplyBufferSize - 1;
 // What the link leaves in the reply buffer when a write or a read fails.
 inline constexpr std::string_view kWriteError = "Write error";
 inline constexpr std::string_view kReadError = "Read error";
+
+// What a failed exchange leaves: nothing came back, or nothing went out.
+inline bool isNoReply(std::string_view reply) {
+    return reply == kReadError || reply == kWriteError;
+}
 
 enum class TimeoutMode : int { Normal = 1, Short = 2 };
 
@@ -68,6 +74,14 @@ public:
     // The device the last open refused for lack of permission; empty after a
     // successful open or another failure.
     const std::string& deniedDevice() const { return deniedDevice_; }
+    // Why the last open failed ("/dev/ttyUSB0: in use by another program"),
+    // empty after one that worked.
+    const std::string& openFailure() const { return openFailure_; }
+
+    // Once the program is to end, reply reads stop between their requests
+    // and the transmit buffer is no longer written. Set by the program.
+    void setStopRequest(const StopRequest* stop) { stop_ = stop; }
+    bool stopRequested() const { return stop_ && stop_->requested(); }
 
     // The device openPort opens: the one given for this run, or the one the
     // COM setting names; empty when there is none.
@@ -87,14 +101,20 @@ public:
     void discardInput();
 
     // One reply into the reply buffer: it ends with the first request that
-    // brings less than a chunk, or as soon as `end` finds it complete.
+    // brings less than a chunk, or as soon as `end` finds it complete. A
+    // reply that fills the buffer without becoming complete is none: "Read
+    // error", as when nothing came.
     void readReply();
     void readReply(ReplyEnd& end);
     void readReply(ReplyEnd&& end) { readReply(end); }
     int readRaw(std::uint8_t* destination, int max);
+    // What has arrived and waits unread, at most max bytes, without waiting.
+    int readWaiting(std::uint8_t* destination, int max);
     int writeRaw(const std::uint8_t* bytes, int n);
     int writeRaw(std::string_view text);
     void setReadTimeouts(TimeoutMode mode);
+    // The mode last set (an open sets the normal one).
+    TimeoutMode timeoutMode() const { return timeoutMode_; }
     int probeInstrument();
     void busyWait(int ms);
 
@@ -112,6 +132,8 @@ public:
 
 private:
     void readReply(ReplyEnd* end);
+    // The room a read into destination has, when it points into the reply buffer.
+    int boundedToReply(const std::uint8_t* destination, int max) const;
 
     SerialPort& port_;
     Clock& clock_;
@@ -120,7 +142,10 @@ private:
     int baudOverride_ = -1;
     PortMap portMap_;
     std::string deniedDevice_;
+    std::string openFailure_;
     std::string reportedOpenError_;  // said once, not at every retry
+    const StopRequest* stop_ = nullptr;
+    TimeoutMode timeoutMode_ = TimeoutMode::Normal;
     std::array<char, kTransmitBufferSize> transmit_{};
     std::array<std::uint8_t, kReplyBufferSize> reply_{};
     int replyLength_ = 0;

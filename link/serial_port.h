@@ -51,6 +51,14 @@ public:
         (void)done;
         return read(dst, max);
     }
+    // The bytes that have arrived and wait unread, at most max, without
+    // waiting for more: 0 when none waits, when closed, or when the port
+    // cannot tell (a read then waits for them by its time-outs).
+    virtual int readWaiting(std::uint8_t* dst, int max) {
+        (void)dst;
+        (void)max;
+        return 0;
+    }
     // Returns the bytes written (0 when closed or nothing could be written).
     virtual int write(const std::uint8_t* src, int n) = 0;
     // Drops the bytes that have arrived and not been read, without waiting for

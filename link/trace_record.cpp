@@ -246,7 +246,10 @@ bool TraceRecordEnd::complete(std::span<const std::uint8_t> bytes) {
     // The parser stops at a NUL: nothing after one can complete the record.
     if (!nul_ && reply.find('\0', seen_) != std::string_view::npos) nul_ = true;
     seen_ = reply.size();
-    if (nul_) return false;
+    if (nul_) {
+        cut_ = false;
+        return false;
+    }
 
     constexpr std::string_view kTag = "TRACE";
     if (next_ == 0) {
@@ -268,10 +271,17 @@ bool TraceRecordEnd::complete(std::span<const std::uint8_t> bytes) {
         lastPoint_ = next_;
         next_ += 3;
     }
-    if (counted_ == 0 || (counted_ != points_ + 1 && counted_ != limit)) return false;
     const std::size_t p = lastPoint_;
-    return reply.size() == p + 4 && hexDigit(reply[p]) >= 0 && hexDigit(reply[p + 1]) >= 0 &&
-           reply[p + 2] == '\r' && reply[p + 3] == '\n';
+    const bool lastWhole =
+        counted_ > 0 && p + 2 <= reply.size() && hexDigit(reply[p]) >= 0 &&
+        hexDigit(reply[p + 1]) >= 0 && (p + 2 == reply.size() || hexDigit(reply[p + 2]) < 0);
+    // Short of the points a trace is drawn from, or ended inside a point.
+    cut_ = counted_ < points_ || (counted_ <= points_ + 1 && !lastWhole);
+    if (counted_ == 0 || (counted_ != points_ + 1 && counted_ != limit)) return false;
+    const bool whole = reply.size() == p + 4 && hexDigit(reply[p]) >= 0 &&
+                       hexDigit(reply[p + 1]) >= 0 && reply[p + 2] == '\r' && reply[p + 3] == '\n';
+    if (whole) cut_ = false;
+    return whole;
 }
 
 }  // namespace rfv

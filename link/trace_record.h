@@ -84,6 +84,10 @@ public:
     explicit TraceRecordEnd(int points) : points_(points) {}
     void restart() override;
     bool complete(std::span<const std::uint8_t> reply) override;
+    // Once the reply has ended: its points stopped short of `points`, or
+    // inside a point (the line went in the middle of them). Such points are
+    // no trace; a record that runs on past its points is not cut.
+    bool pointsCut() const { return cut_; }
 
 private:
     int points_;
@@ -93,6 +97,7 @@ private:
     std::size_t lastPoint_ = 0;  // where the last counted point starts
     int counted_ = 0;
     bool nul_ = false;
+    bool cut_ = false;
 };
 
 }  // namespace rfv

@@ -84,10 +84,14 @@ void HardCopySession::onReceiveTimer() {
         stopTimer(ReceiveTimer);
         return;
     }
-    // Never past the reply buffer, however much the line brings.
+    // Never past the reply buffer, however much the line brings. A tick takes
+    // all that came since the last one; the line brings far more than a
+    // chunk in a period, and the rest would wait in the kernel's buffers.
     const int room = kReplyCapacity - received_;
-    const int got =
-        room > 0 ? link_.readRaw(link_.replyData() + received_, std::min(kReadChunk, room)) : 0;
+    std::uint8_t* into = link_.replyData() + received_;
+    int got = room > 0 ? link_.readWaiting(into, room) : 0;
+    // Nothing yet: wait for it by the read time-outs, so a silent line ends the transfer.
+    if (got <= 0 && room > 0) got = link_.readRaw(into, std::min(kReadChunk, room));
     received_ += std::max(got, 0);
     const DecodedDump dump = decodeScreenDump(
         std::span<const std::uint8_t>(link_.replyData(), static_cast<std::size_t>(received_)));

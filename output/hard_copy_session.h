@@ -1,8 +1,8 @@
 #pragma once
 // The hard copy's exchange with the analyzer: "PRT" 10 ms after the window
-// opens, then every 200 ms a read and a redraw of everything received so
-// far, until the line falls silent, the whole screen is in or the reply
-// buffer is full. The window that hosts it runs its two timers and shows
+// opens, then every 200 ms a read of all that has arrived and a redraw of
+// everything received so far, until the line falls silent, the whole screen
+// is in or the reply buffer is full. The window that hosts it runs its two timers and shows
 // the picture and the wait text.
 #include <functional>
 

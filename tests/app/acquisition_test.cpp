@@ -351,9 +351,12 @@ TEST(AcquisitionCycle, StrayBytesAreDroppedBeforeTheCapture) {
     EXPECT_EQ(a.port.takeWritten(), kCycle);
 }
 
-// A pulled cable: the connection message once, then quiet retries; once the
-// instrument is back and has been lost again, the message comes again.
-TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
+// A pulled cable: the connection message once and a lasting "no reply"; no
+// more captures, but every second the port is opened again by its path and
+// the line probed. Once the instrument answers, its settings are read back
+// before Run goes on, and the window says so. Lost again, the message comes
+// again.
+TEST(AcquisitionCycle, ASilentLineIsRetriedUntilItAnswersThenItsSettingsAreReadAgain) {
     Acq a;
     a.ctx.settings.sweepTime = 4;  // 1 s: lost after 3000 ms
     a.run();
@@ -362,16 +365,43 @@ TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
     a.port.fallback = "";
     const ShownMessage lost{"Please check connection with KVA710.", "Communication error",
                             MessageIcon::Warning};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        a.clock.advance(3001);
-        a.fire(kCompletion);
-        EXPECT_EQ(a.port.takeWritten(), "\r\n\r\nCAPT\r\n") << attempt;
-        ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1) << attempt;
-        EXPECT_EQ(a.dialogs.messages.back(), lost);
-    }
+    a.clock.advance(3001);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "\r\n\r\n") << "the empty lines, then no CAPT";
+    ASSERT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1);
+    EXPECT_EQ(a.dialogs.messages.back(), lost);
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+    EXPECT_EQ(a.ctx.status.text(StatusField::Link), "No reply from the instrument \u2014 retrying");
 
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int opens = a.port.opens;
+        a.clock.advance(500);
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), "") << "not yet: " << attempt;
+        a.clock.advance(500);
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), "\r\n\r\n") << "the probe: " << attempt;
+        EXPECT_EQ(a.port.opens, opens + 1) << "opened again by its path";
+    }
+    EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1) << "said once";
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+
+    // Back, with settings of its own: All Reading first, then the cycle.
     a.port.answers = answers;
+    a.port.answers["SPAN?\r\n"] = "200M\r\n";
     a.port.fallback = "OK\r\n";
+    a.clock.advance(1000);
+    a.fire(kCompletion);
+    const std::string w = a.port.takeWritten();
+    EXPECT_EQ(w.rfind("\r\n\r\nMODEL\r\nFREQ?\r\nSPAN?\r\n", 0), 0u) << w;
+    ASSERT_GE(w.size(), kCycle.size());
+    EXPECT_EQ(w.substr(w.size() - kCycle.size()), kCycle) << "then Run goes on";
+    EXPECT_NE(w.find("SWEEP"), std::string::npos) << "All Reading to its end";
+    EXPECT_EQ(a.ctx.settings.span, 10) << "the instrument's span, 200M";
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Note);
+    EXPECT_EQ(a.ctx.status.text(StatusField::Link), "The line is back. Settings read again from the instrument.");
+    EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 1);
+
     a.port.arrive("COMP\r\n");
     a.fire(kCompletion);
     EXPECT_EQ(a.port.takeWritten(), kCycle);
@@ -380,6 +410,97 @@ TEST(AcquisitionCycle, ACutLineIsReportedOnceAndRetriedQuietly) {
     a.clock.advance(3001);
     a.fire(kCompletion);
     EXPECT_EQ(a.dialogs.messages.size(), a.messagesAtStart + 2);
+}
+
+// A device that has gone (an adapter unplugged): each retry tries its path
+// and costs no wait while it is not there; plugged in again, Run goes on.
+TEST(AcquisitionCycle, AVanishedDeviceIsOpenedAgainWhenItComesBack) {
+    Acq a;
+    a.run();
+    a.port.answers.clear();
+    a.port.fallback = "";
+    a.port.close();  // the descriptor is dead
+    a.port.openFails = true;
+    a.clock.advance(2101);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+    a.clock.forgetSleeps();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        a.clock.advance(1000);
+        a.fire(kCompletion);
+    }
+    EXPECT_TRUE(a.clock.sleeps().empty()) << "an open that fails is not waited for";
+
+    Acq fresh;
+    a.port.answers = fresh.port.answers;
+    a.port.fallback = "OK\r\n";
+    a.port.openFails = false;
+    const int opens = a.port.opens;
+    a.clock.advance(1000);
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.opens, opens + 1);
+    const std::string w = a.port.takeWritten();
+    EXPECT_EQ(w.substr(w.size() - kCycle.size()), kCycle) << w;
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Note);
+}
+
+// In the accumulating modes a cycle that gets no reply at all says so and
+// leaves the retries to the poll's tick, whose period does not follow the
+// sweep time; back, RUN starts the accumulation again.
+TEST(AcquisitionCycle, ASilentLineInAnAccumulatingModeIsRetriedOnThePollsTick) {
+    Acq a;
+    a.ctx.settings.calculation = CalcMax;
+    a.ctx.settings.sweepTime = 7;  // 30 s: timer 1 every 55 s
+    a.run();
+    const auto answers = a.port.answers;
+    a.port.answers = {};
+    a.port.fallback = "";
+    a.fire(kAccumulate);
+    EXPECT_EQ(a.port.takeWritten(), "SRSCURR\r\nMEASRES\r\n");
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+    EXPECT_TRUE(a.timers.isRunning(kCompletion));
+    a.fire(kAccumulate);
+    EXPECT_EQ(a.port.takeWritten(), "") << "no fetch over a silent line";
+
+    a.port.answers = answers;
+    a.port.fallback = "OK\r\n";
+    a.clock.advance(1000);
+    a.fire(kCompletion);
+    const std::string w = a.port.takeWritten();
+    EXPECT_NE(w.find("MODEL\r\n"), std::string::npos);
+    const std::string tail = "RUN\r\nSRSCURR\r\nMEASRES\r\n";
+    EXPECT_EQ(w.substr(w.size() - tail.size()), tail) << w;
+    EXPECT_FALSE(a.timers.isRunning(kCompletion));
+    EXPECT_TRUE(a.timers.isRunning(kAccumulate));
+}
+
+// Hold stops the retries and the "no reply" state; Run looks at the line
+// first and reads the settings back once it answers.
+TEST(AcquisitionCycle, RunAfterASilentLineLooksAtItFirst) {
+    Acq a;
+    a.run();
+    const auto answers = a.port.answers;
+    a.port.answers = {};
+    a.port.fallback = "";
+    a.port.arrive("COMP\r\n");
+    a.fire(kCompletion);  // a cycle without replies
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+    a.clickHoldRun();
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::None);
+    a.port.takeWritten();
+
+    a.clickHoldRun();
+    EXPECT_EQ(a.port.takeWritten(), "\r\n\r\n") << "the probe alone";
+    EXPECT_EQ(a.ctx.status.kind(StatusField::Link), StatusModel::Kind::Lasting);
+    a.clickHoldRun();
+    a.port.takeWritten();
+    a.port.answers = answers;
+    a.port.fallback = "OK\r\n";
+    a.clickHoldRun();
+    const std::string w = a.port.takeWritten();
+    EXPECT_EQ(w.rfind("\r\n\r\nMODEL\r\n", 0), 0u) << w;
+    EXPECT_EQ(w.substr(w.size() - kCycle.size()), kCycle);
+    EXPECT_EQ(a.ctx.status.text(StatusField::Link), "The line is back. Settings read again from the instrument.");
 }
 
 // Each sweep rewrites the reference and the marker readouts; what the user
@@ -487,17 +608,28 @@ TEST(AcquisitionCycle, DetailedTraceMenuTakesEffectAtTheNextCycle) {
     EXPECT_EQ(a.ctx.options.detailedTrace, 0);
 }
 
-TEST(AcquisitionCycle, FailedExchangesStillRedrawAndCaptureAgain) {
-    Acq a;
-    a.run();
-    a.port.answers["SRSCURR\r\n"] = "";  // the instrument stays silent
-    a.port.answers["MEASRES\r\n"] = "";
-    a.port.arrive("COMP\r\n");
-    a.fire(kCompletion);
-    EXPECT_EQ(a.port.takeWritten(), kCycle);
-    EXPECT_EQ(a.ctx.form.text(ResultEdit), "Read error");
-    EXPECT_EQ(a.ctx.traces.traceKind[1], 0);
-    EXPECT_EQ(a.storedPoint(100), pointValue(100, 1)) << "the old points stay";
+// A failed fetch redraws the last good trace, as the kind it was measured
+// as, and a failed MEASRES leaves the last result: no error text or refusal
+// reaches the Result field.
+TEST(AcquisitionCycle, FailedExchangesKeepTheLastGoodTraceAndResult) {
+    for (const char* reply : {"", "ERR\r\n"}) {
+        SCOPED_TRACE(reply);
+        Acq a;
+        a.run();
+        ASSERT_EQ(a.ctx.form.text(ResultEdit), kMeasurement);
+        a.port.answers["SRSF\r\n"] = reply;  // silent, or refused
+        a.port.answers["MEASRES\r\n"] = reply;
+        a.view.onMenu(DetailedTrace);
+        a.port.arrive("COMP\r\n");
+        a.fire(kCompletion);
+        EXPECT_EQ(a.port.takeWritten(), "SRSF\r\nMEASRES\r\nCAPT\r\n");
+        EXPECT_EQ(a.ctx.form.text(ResultEdit), kMeasurement);
+        EXPECT_EQ(a.ctx.traces.traceKind[1], 0) << "still the 251-point trace";
+        EXPECT_EQ(a.storedPoint(100), pointValue(100, 1)) << "the old points stay";
+        const std::vector<double>& drawn = a.ctx.graph.plot(1).y;
+        ASSERT_EQ(drawn.size(), 1001u);
+        EXPECT_EQ(drawn[400], drawn[403]) << "drawn as 251 points, four places each";
+    }
 }
 
 TEST(AcquisitionCycle, BandCursorsOfTheMeasuringFunctionAfterTheResult) {

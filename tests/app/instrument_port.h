@@ -18,7 +18,10 @@ namespace rfv::test {
 // reply does.
 class InstrumentPort final : public SerialPort {
 public:
-    bool open(const std::string&, int) override { return open_ = true; }
+    bool open(const std::string&, int) override {
+        ++opens;
+        return open_ = !openFails;
+    }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     void setTimeouts(const ReadTimeouts&, const WriteTimeouts&) override {}
@@ -73,6 +76,8 @@ public:
     std::string fallback = "OK\r\n";
     std::string failOnce;  // the next write of exactly this text transfers nothing
     int failedWrites = 0;
+    int opens = 0;
+    bool openFails = false;  // the device is not there
     std::function<void(const std::string& line)> onLine;
 
 private:

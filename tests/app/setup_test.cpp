@@ -79,21 +79,26 @@ TEST(SetupSheetRules, ComNamesPointAtDevicesByTheirLastingNames) {
     adapter.serialNumber = "A1";
     SerialDeviceInfo locked;
     locked.path = "/dev/ttyACM0";
-    locked.access = {true, false, "dialout"};
+    locked.access = {true, false, "dialout", "root", true, "ttyACM0"};
+    // crw------- root:root: no group would help.
+    SerialDeviceInfo rootOnly;
+    rootOnly.path = "/dev/ttyACM1";
+    rootOnly.access = {true, false, "root", "root", false, "ttyACM1"};
     SetupValues v = presetValues();
     v.ports.devices[3] = "/dev/pts/4";
-    SetupSheet sheet(v, {adapter, locked});
+    SetupSheet sheet(v, {adapter, locked, rootOnly});
 
     EXPECT_EQ(
         sheet.deviceChoices(0),
         (std::vector<DeviceChoice>{{"/dev/ttyS0", ""},
                                    {"/dev/ttyUSB0: FT232R USB UART, FTDI, serial A1",
                                     "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"},
-                                   {"/dev/ttyACM0 (no access: group dialout)", "/dev/ttyACM0"}}));
+                                   {"/dev/ttyACM0 (no access: group dialout)", "/dev/ttyACM0"},
+                                   {"/dev/ttyACM1 (no access)", "/dev/ttyACM1"}}));
     EXPECT_EQ(sheet.chosenDevice(0), 0);
     // A chosen device that is not plugged in stays offered.
     EXPECT_EQ(sheet.deviceChoices(3).back(), (DeviceChoice{"/dev/pts/4", "/dev/pts/4"}));
-    EXPECT_EQ(sheet.chosenDevice(3), 3);
+    EXPECT_EQ(sheet.chosenDevice(3), 4);
 
     EXPECT_EQ(sheet.pointPort(0, sheet.deviceChoices(0)[1].device), std::nullopt);
     EXPECT_TRUE(sheet.changed(Page::Comm));

@@ -28,6 +28,14 @@ void storedSettings(AnalyzerSettings& s, AppOptions& o) {
     o.remote = 1;
 }
 
+// A scripted exchange that fails, leaving text in the reply buffer.
+std::function<int(ViewContext&)> unanswered(const char* text) {
+    return [text](ViewContext& c) {
+        c.link.setReplyText(text);
+        return 0;
+    };
+}
+
 }  // namespace
 
 // The window opens on the start form: the PC's own settings on the form and
@@ -309,30 +317,42 @@ TEST(MenuTransfers, AllReadingFollowsTheFullSpan) {
     EXPECT_TRUE(h.ctx.form.enabled(CenterEdit));
 }
 
+// Exchanges without a reply apart, or with a refusal between them, end
+// neither transfer.
+TEST(MenuTransfers, UnansweredExchangesApartEndNoTransfer) {
+    const struct {
+        int menu;
+        std::vector<std::pair<int, const char*>> failing;
+        int last;  // the transfer's last command
+    } cases[] = {
+        {AllReading,
+         {{cmd::QuerySpan, "Read error"},
+          {cmd::QueryReferenceLevel, "ERR"},
+          {cmd::QueryReferenceOffset, "Read error"},
+          {cmd::QueryRbw, "Read error"}},
+         cmd::SetSweepTime},
+        {AllSetting,
+         {{cmd::SetSpan, "Read error"},
+          {cmd::SetReferenceLevel, "ERR"},
+          {cmd::SetReferenceUnit, "Read error"}},
+         cmd::SetSpurious},
+    };
+    for (const auto& c : cases) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        for (const auto& [id, text] : c.failing) h.sender.script[id] = unanswered(text);
+        h.sender.sent.clear();
+        h.view.onMenu(c.menu);
+        EXPECT_EQ(h.sender.connectionErrors, 0) << c.menu;
+        EXPECT_NE(h.sentAt(c.last), -1) << c.menu << ": the exchange went to its end";
+    }
+}
+
 // A line that goes dead after the probe: All Reading ends at the second
 // exchange in a row that got no reply at all, with the connection message,
 // rather than waiting out every query's time-out.
 TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
-    auto unanswered = [](const char* text) {
-        return [text](ViewContext& c) {
-            c.link.setReplyText(text);
-            return 0;
-        };
-    };
-    {
-        ViewHarness h;
-        h.port.attached = true;
-        h.view.firstUpdate();
-        // Apart, or with a refusal between them, they do not end it.
-        h.sender.script[cmd::QuerySpan] = unanswered("Read error");
-        h.sender.script[cmd::QueryReferenceLevel] = unanswered("ERR");
-        h.sender.script[cmd::QueryReferenceOffset] = unanswered("Read error");
-        h.sender.script[cmd::QueryRbw] = unanswered("Read error");
-        h.sender.sent.clear();
-        h.view.onMenu(AllReading);
-        EXPECT_EQ(h.sender.connectionErrors, 0);
-        EXPECT_NE(h.sentAt(cmd::SetSweepTime), -1) << "the exchange went to its end";
-    }
     for (const char* second : {"Read error", "Write error"}) {
         ViewHarness h;
         h.port.attached = true;
@@ -351,6 +371,51 @@ TEST(MenuTransfers, AllReadingEndsAfterTwoUnansweredExchangesInARow) {
         EXPECT_EQ(h.sender.sent.size(), 3u);
         EXPECT_EQ(h.sender.connectionErrors, 2);
         EXPECT_EQ(h.view.captureResumes, 1);
+    }
+}
+
+// All Setting over a pulled cable, from the menu and at start-up ("Start
+// setup : 1"): it ends at the second command in a row without a reply, with
+// the connection message, and asks no version after it.
+TEST(MenuTransfers, AllSettingEndsAfterTwoUnansweredCommandsInARow) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start-up" : "from the menu");
+        ViewHarness h;
+        h.port.attached = true;
+        h.store.onRead = [](AnalyzerSettings&, AppOptions& o) { o.startSetup = 1; };
+        if (!atStart) h.view.firstUpdate();
+        h.sender.sent.clear();
+        h.sender.script[cmd::SetSpan] = unanswered("Read error");
+        h.sender.script[cmd::SetReferenceLevel] = unanswered("Write error");
+        if (atStart)
+            h.view.firstUpdate();
+        else
+            h.view.onMenu(AllSetting);
+        EXPECT_EQ(h.sender.sent, (std::vector<int>{cmd::SetCenterFrequency, cmd::SetSpan,
+                                                   cmd::SetReferenceLevel}));
+        EXPECT_EQ(h.sender.connectionErrors, 1);
+    }
+}
+
+// Once the program is to end, a transfer stops after the command in
+// progress, without a message.
+TEST(MenuTransfers, TheProgramsEndStopsATransferAfterTheCommandInProgress) {
+    for (int menu : {AllReading, AllSetting}) {
+        ViewHarness h;
+        h.port.attached = true;
+        h.view.firstUpdate();
+        StopRequest stop;
+        h.ctx.link.setStopRequest(&stop);
+        const int last = menu == AllReading ? cmd::QuerySpan : cmd::SetSpan;
+        h.sender.script[last] = [&stop](ViewContext&) {
+            stop.request();
+            return 1;
+        };
+        h.sender.sent.clear();
+        h.view.onMenu(menu);
+        ASSERT_FALSE(h.sender.sent.empty());
+        EXPECT_EQ(h.sender.sent.back(), last) << menu;
+        EXPECT_EQ(h.sender.connectionErrors, 0) << menu;
     }
 }
 

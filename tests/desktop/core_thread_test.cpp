@@ -228,9 +228,12 @@ TEST_F(CoreThread, WaitWindowTicksOnTheCoreAndItsCancelReachesIt) {
         << "cancelled";
 }
 
-TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
+// All Reading stops after the query in progress: no further line goes out,
+// the settings are written and the port closed.
+TEST_F(CoreThread, ClosingDuringATransferEndsItWritesTheSettingsAndEnds) {
     ASSERT_NO_FATAL_FAILURE(startSim({"--slow", "80"}));
     QElapsedTimer ending;
+    std::size_t atClose = 0;
     {
         Program program({folder, sim->link(), -1});
         program.start();
@@ -239,16 +242,18 @@ TEST_F(CoreThread, ClosingDuringATransferWritesTheSettingsAndEnds) {
         program.frame().runCommand(AllReading);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return receivedLines(readFile(transcript)).size() > before + 4; }, 10000));
+        atClose = receivedLines(readFile(transcript)).size();
         program.frame().close();
         EXPECT_FALSE(program.frame().isVisible());
         ending.start();
     }
-    EXPECT_LT(ending.elapsed(), 30000);
+    // The reply in progress (80 ms late) at most, and what a loaded machine adds.
+    EXPECT_LT(ending.elapsed(), 3000);
     EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
-    // All Reading ran to its end, then the port was closed.
     const std::string t = readFile(transcript);
     const std::vector<std::string> lines = receivedLines(t);
-    EXPECT_EQ(lines.back().rfind("SWEEP", 0), 0u) << lines.back();
+    EXPECT_LE(lines.size(), atClose + 1) << "the query on its way, no further one";
+    EXPECT_NE(lines.back().rfind("SWEEP", 0), 0u) << "All Reading did not run to its end";
     EXPECT_NE(t.find("# line closed", t.rfind(" < ")), std::string::npos);
 }
 
@@ -342,6 +347,46 @@ TEST_F(CoreThread, ClosingDuringAMemorySaveAsksThenStopsAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/mem03.dat"));
     EXPECT_EQ(lineAt(receivedLines(readFile(transcript)), "SRS03"), -1);
     EXPECT_EQ(readFile(folder + "/RFV520.ini").rfind("Com port : ", 0), 0u);
+}
+
+// What the core's status says of the line shows in the status line under
+// the form, read whole by a screen reader, without taking room from the
+// form; a note goes after a while; cleared, the field goes.
+TEST_F(CoreThread, TheLineStatusShowsUnderTheForm) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.started(); }, 20000));
+    QLabel* label = program.frame().statusField(StatusField::Link);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+    const QSize form = program.frame().form()->size();
+
+    const struct {
+        StatusModel::Kind kind;
+        std::string text;
+        bool fades;
+    } states[] = {
+        {StatusModel::Kind::Lasting, "No reply from the instrument \u2014 retrying", false},
+        {StatusModel::Kind::Note, "The line is back. Settings read again from the instrument.",
+         true},
+    };
+    for (const auto& state : states) {
+        program.onCore(
+            [&](ViewContext& c) { c.status.show(StatusField::Link, state.kind, state.text); });
+        const QString text = QString::fromStdString(state.text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->text() == text; },
+                                    5000));
+        EXPECT_EQ(label->accessibleName().toStdString(), state.text) << "read whole";
+        QTimer* fade = nullptr;
+        for (QTimer* t : program.frame().findChildren<QTimer*>())
+            if (t->interval() == CMainFrame::kNoteShownMs) fade = t;
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->isActive(), state.fades);
+        EXPECT_EQ(program.frame().form()->size(), form);
+    }
+    program.onCore([](ViewContext& c) { c.status.clear(StatusField::Link); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, 5000));
 }
 
 // A message box is up when SIGTERM comes: it closes as Cancel and the program

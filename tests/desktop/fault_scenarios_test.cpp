@@ -26,6 +26,7 @@
 #include "desktop/form_widget.h"
 #include "desktop/hard_copy_window.h"
 #include "desktop/program.h"
+#include "link/serial_link.h"
 #include "model/control_ids.h"
 #include "model/settings_file.h"
 #include "tests/desktop/e2e_support.h"
@@ -52,6 +53,12 @@ constexpr int kReopenMs = 200 + 200;  // the waits around opening the port
 // the simulator's and the scheduler's delays.
 constexpr int kSlackMs = 5000;
 const std::string kCheckConnection = "Please check connection with KVA710.";
+const std::string kNoReply = "No reply from the instrument \u2014 retrying";
+const std::string kReadAgain = "The line is back. Settings read again from the instrument.";
+// A retry of a silent line: the port opened again, a settling wait, a probe.
+constexpr int kRetryMs = 200 + kProbeMs;
+// All Reading against an answering instrument: some 40 exchanges, 60 ms of pauses.
+constexpr int kReadingMs = 40 * 50 + 60;
 
 class FaultScenario : public EndToEnd {
 protected:
@@ -112,6 +119,11 @@ void click(Program& program, int control) {
 
 int running(Program& p) {
     return p.onCore([](ViewContext& c) { return c.linkState.running; });
+}
+
+// What the window says of the line.
+std::string statusText(Program& p) {
+    return p.window().status().text(StatusField::Link);
 }
 
 // Closes the window and waits for the core to end: the time it took.
@@ -183,9 +195,10 @@ TEST_F(FaultScenario, CableCutDuringAllReadingAndPluggedInAgain) {
     expectSettingsHold({"Reference level : 10", "Span : 7", "Timeout : 20"});
 }
 
-// A 1001-point trace is cut halfway in Run. The cycle goes on over the dead
-// line (the Result field says "Read error"), the lost capture is reported
-// once, and when the cable is back Run picks up again by itself.
+// A 1001-point trace is cut halfway in Run. No error text reaches the Result
+// field, the lost capture is reported once, and the window says that the line
+// is silent until it answers again. When the cable is back, the instrument's
+// settings are read again and Run picks up by itself.
 TEST_F(FaultScenario, CableCutDuringADetailedTraceInRun) {
     ASSERT_NO_FATAL_FAILURE(startSim({"--cut-on", "SRSF", "--resume-after", "4000"}));
     writeSettings({"Detailed trace : 1"});
@@ -197,17 +210,21 @@ TEST_F(FaultScenario, CableCutDuringADetailedTraceInRun) {
     // The first cycle at once: the half trace, then MEASRES unanswered.
     EXPECT_LT(msToHandle(program, [&] { click(program, HoldRunCheck); }), kCycleMs + kSlackMs);
     ASSERT_EQ(running(program), 1);
-    EXPECT_EQ(program.window().form().text(ResultEdit), "Read error");
+    EXPECT_EQ(program.window().form().text(ResultEdit), "");
 
-    // The capture is given up after its sweep time and 2 s and started
-    // again, with the message once; the line comes back 4 s after the cut.
+    // The capture is given up after its sweep time and 2 s, with the message
+    // once; the line comes back 4 s after the cut.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(program) == kNoReply; }, 2100 + kSlackMs));
     ASSERT_TRUE(transcriptHas("# line back", 4000 + kSlackMs));
     EXPECT_EQ(closer.texts, std::vector<std::string>{kCheckConnection});
-    // The next capture that is given up is answered: cycles again.
+    // The next retry finds it: the settings first, then cycles again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("# line back", "> COMP") >= 2; },
-                                100 + 2000 + kPauseMs + 2 * (100 + kCycleMs) + kSlackMs))
+                                1000 + kRetryMs + kReadingMs + 2 * (100 + kCycleMs) + kSlackMs))
         << readFile(transcript);
-    EXPECT_GE(countAfter("# line back", "< SRSF"), 1);
+    const std::string back = transcriptFrom("# line back");
+    ASSERT_NE(back.find("< MODEL"), std::string::npos) << back;
+    EXPECT_LT(back.find("< MODEL"), back.find("< SRSF"));
+    EXPECT_EQ(statusText(program), kReadAgain);
     EXPECT_EQ(running(program), 1);
     EXPECT_EQ(program.window().graph().plot(1).y.size(), 1001u);
     EXPECT_NE(program.window().form().text(ResultEdit), "Read error");
@@ -215,6 +232,127 @@ TEST_F(FaultScenario, CableCutDuringADetailedTraceInRun) {
 
     EXPECT_LT(msToClose(program), kCycleMs + kSlackMs);
     expectSettingsHold({"Detailed trace : 1", "Reference level : 10", "Timeout : 20"});
+}
+
+// The adapter is unplugged in Run and plugged in again: its device goes, and
+// comes back under the same name on a new terminal whose instrument has
+// started anew with its own settings. The window says that the line is
+// silent, then that it is back; the instrument's settings are read before
+// Run goes on, soon after the device is back, and the next traces are drawn
+// on its axes.
+TEST_F(FaultScenario, AnAdapterUnpluggedInRunAndPluggedInAgain) {
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    const std::string device = folder + "/ttyUSB0";
+    fs::create_symlink(sim->link(), device);
+    writeSettings();
+    MessageCloser closer;
+    Program program({folder, device, -1});
+    ASSERT_TRUE(startsWithin(program, 200 + 2 * kProbeMs + kReadingMs + kSlackMs));
+    // The user's 200M span and 0 dBm reference, sent to this instrument.
+    auto* span = program.frame().form()->widgetFor(SpanList);
+    span->setFocus();
+    for (int step = 0; step < 3; ++step) QTest::keyClick(span, Qt::Key_Down);
+    auto* reference = qobject_cast<QLineEdit*>(program.frame().form()->widgetFor(ReferenceEdit));
+    ASSERT_NE(reference, nullptr);
+    reference->setFocus();
+    reference->selectAll();
+    QTest::keyClicks(reference, "0");
+    QTest::keyClick(reference, Qt::Key_Return);
+    click(program, HoldRunCheck);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("< SPAN200M", "> COMP") >= 2; },
+                                2 * (100 + kCycleMs) + kSlackMs))
+        << readFile(transcript);
+    const FormModel& shown = program.window().form();
+    ASSERT_EQ(shown.item(SpanList, shown.selected(SpanList)), "200M");
+    ASSERT_EQ(shown.text(ReferenceEdit), "0");
+
+    // Unplugged: the instrument and its device go.
+    sim.reset();
+    fs::remove(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(program) == kNoReply; },
+                                2100 + kPauseMs + kSlackMs));
+    QTest::qWait(2500);  // retries while nothing is there
+    EXPECT_EQ(statusText(program), kNoReply);
+
+    // Plugged in again: a new terminal behind the same name.
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    QElapsedTimer back;
+    back.start();
+    fs::create_symlink(sim->link(), device);
+    // At most a retry period and a tick until the next try, the try, All
+    // Reading: within 3 s on an idle machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("# line opened", "< SRSCURR") >= 1; },
+                                1000 + 500 + kRetryMs + kReadingMs + kSlackMs))
+        << readFile(transcript);
+    const qint64 runAgainMs = back.elapsed();
+    const std::string t = readFile(transcript);
+    ASSERT_NE(t.find("< MODEL"), std::string::npos) << t;
+    EXPECT_LT(t.find("< MODEL"), t.find("< SRSCURR")) << "the settings before the trace";
+    EXPECT_LT(runAgainMs, 3000 + kSlackMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("< SRSCURR", "> COMP") >= 1; },
+                                2 * (100 + kCycleMs) + kSlackMs));
+    EXPECT_EQ(statusText(program), kReadAgain);
+    EXPECT_EQ(shown.item(SpanList, shown.selected(SpanList)), "20M") << "the instrument's own";
+    EXPECT_EQ(shown.text(ReferenceEdit), "10");
+    const GraphControl& graph = program.window().graph();
+    EXPECT_EQ(graph.axis(GraphControl::AxisY).maximum, 10) << "drawn on its axes";
+    EXPECT_DOUBLE_EQ(graph.xLabels().perPoint, 20e6 / 1000);
+    EXPECT_EQ(closer.texts, std::vector<std::string>{kCheckConnection}) << "said once";
+    EXPECT_EQ(running(program), 1);
+
+    EXPECT_LT(msToClose(program), kCycleMs + kSlackMs);
+    expectSettingsHold({"Reference level : 10", "Span : 7", "Timeout : 20"});
+}
+
+// All Setting at start-up ("Start setup : 1") with the cable pulled after two
+// commands: it ends at the second one in a row without a reply, with the
+// connection message, and asks nothing more.
+TEST_F(FaultScenario, AllSettingAtStartOverAPulledCable) {
+    ASSERT_NO_FATAL_FAILURE(startSim({"--cut-after", "3"}));
+    writeSettings({"Start setup : 1"});
+    MessageCloser closer;
+    Program program({folder, sim->link(), -1});
+    ASSERT_TRUE(startsWithin(program, 200 + kProbeMs + 2 * kShortReplyMs + kSlackMs));
+    EXPECT_EQ(closer.texts, std::vector<std::string>{kCheckConnection});
+    const std::string cut = transcriptFrom("# line cut from here on");
+    EXPECT_EQ(receivedLines(cut), (std::vector<std::string>{"REF-20", "UNITDBM"})) << cut;
+    EXPECT_LT(msToClose(program), kSlackMs);
+}
+
+// A reply that never ends (the instrument streams without CR LF) during All
+// Reading at start: a full buffer is no reply, and two in a row end the
+// exchange with the connection message. Closing the window in the middle of
+// such a reply ends the exchange at once.
+TEST_F(FaultScenario, AnEndlessReplyEndsAllReadingAndClosingStopsIt) {
+    ASSERT_NO_FATAL_FAILURE(startSim({"--baud", "57600", "--endless", "SPAN?"}));
+    writeSettings({"Baud rate : 5"});
+    {
+        MessageCloser closer;
+        Program program({folder, sim->link(), -1});
+        const int fullBufferMs = kReplyCapacity * 1000 / 5760;
+        ASSERT_TRUE(startsWithin(program, 2 * fullBufferMs + kReadingMs + kSlackMs));
+        EXPECT_EQ(closer.texts, std::vector<std::string>{kCheckConnection});
+        const std::vector<std::string> lines =
+            receivedLines(transcriptFrom("# the reply never ends"));
+        EXPECT_EQ(lines, (std::vector<std::string>{"REF?"})) << "SPAN? and REF?, no more";
+        EXPECT_LT(msToClose(program), kSlackMs);
+    }
+    sim.reset();
+    std::filesystem::remove(folder + "/RFV520.ini");
+
+    ASSERT_NO_FATAL_FAILURE(startSim({"--baud", "19200", "--endless", "SPAN?"}));
+    writeSettings({"Baud rate : 3"});
+    MessageCloser closer;
+    Program program({folder, sim->link(), -1});
+    program.start();
+    ASSERT_TRUE(transcriptHas("# the reply never ends", kReadingMs + kSlackMs));
+    QTest::qWait(500);
+    // One 256-byte request at 19200 baud is on its way; the rest of the
+    // buffer (10 s of line) is not waited for, nor any further query.
+    EXPECT_LT(msToClose(program), 1000 + kSlackMs);
+    EXPECT_TRUE(receivedLines(transcriptFrom("# the reply never ends")).empty());
+    expectSettingsHold({"Baud rate : 3", "Timeout : 20"});
 }
 
 // Memory 4 is cut halfway: memory 3 is in its file, memory 4 is not written

@@ -282,30 +282,92 @@ TEST(SendCommand, TraceRecordReachesRecordAndLiveTraceInReadSizedChunks) {
     EXPECT_EQ(b.link.replyText(), "MEAS 12.3dBm");
 }
 
-TEST(SendCommand, OverlongRepliesStayInsideTheReplyBuffer) {
+// A record whose points the line cut off (the cable pulled, the instrument
+// gone) is no trace: nothing of it is taken, least of all the half point it
+// ends on. A record that runs on past its points is read as before.
+TEST(SendCommand, ARecordCutInItsPointsIsNoTrace) {
+    const std::string header =
+        "CF 1000000000\r\nSP 20M\r\nRF 10dBm\r\nST 0.1POS\r\nRB 100K\r\n"
+        "VB 10K\r\nSC 10\r\nTRACE\r\n";
+    auto points = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + "7A";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string reply;
+        int result;
+    } cases[] = {
+        {"whole", header + points(251) + "\r\n", 1},
+        {"cut after 120 points", header + points(120), 0},
+        {"cut inside point 121", header + points(120) + ",7", 0},
+        {"cut inside the last point", header + points(250) + ",7", 0},
+        {"without its line end", header + points(251), 1},
+        {"running on", header + points(253) + "\r\n", 1},
+        {"cut in the header", header.substr(0, 20), 1},
+    };
+    for (const auto& c : cases) {
+        Bench b;
+        b.port.script(c.reply);
+        EXPECT_EQ(b.send(CommandId::ReadTrace), c.result) << c.what;
+        const int expected = c.result == 1 && c.reply.find("7A") != std::string::npos ? 0x7A : 0xEE;
+        EXPECT_EQ(b.live.points[0], expected) << c.what;
+        EXPECT_EQ(b.live.points[121], expected) << c.what;
+    }
+}
+
+// A reply that fills the reply buffer without its end (a line streaming
+// without CR LF) is no reply: the read stops at the buffer's end, and
+// nothing is taken from what it holds.
+TEST(SendCommand, AReplyThatFillsTheBufferWithoutItsEndIsNoReply) {
     Bench b;
-    // More than the reply buffer holds, every header tag without its line end
-    // and the points as one run of hex digits.
+    // Every header tag without its line end, and the points as one run of hex digits.
     std::string reply = "CF SP RF ST RB VB SC TRACE" + std::string(30000, 'A');
     b.port.script(reply);
-    EXPECT_EQ(b.send(CommandId::ReadTrace), 1);
-    EXPECT_EQ(b.link.replyLength(), kReplyBufferSize - 1);
-    EXPECT_EQ(b.live.points[0], 0xAA);
-    EXPECT_EQ(b.live.points[251], 0xAA);
-    EXPECT_EQ(b.live.points[252], 0xEE);
+    EXPECT_EQ(b.send(CommandId::ReadTrace), 0);
+    EXPECT_EQ(b.link.replyText(), "Read error");
+    EXPECT_EQ(b.port.pendingBytes(), 30026 - (kReplyBufferSize - 1)) << "not read past the buffer";
+    EXPECT_EQ(b.live.points[0], 0xEE);
 
     Bench v;
+    v.state.instrumentVersion = "2.10";
     v.port.script(std::string(30000, 'V'));
-    EXPECT_EQ(v.send(CommandId::ReadVersion), 1);
-    EXPECT_EQ(v.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
+    EXPECT_EQ(v.send(CommandId::ReadVersion), 0);
+    EXPECT_EQ(v.state.instrumentVersion, "2.10");
+
+    // Ended within the buffer, the same bytes are a reply.
+    Bench w;
+    w.port.script(std::string(kReplyBufferSize - 3, 'V') + "\r\n");
+    EXPECT_EQ(w.send(CommandId::ReadVersion), 1);
+    EXPECT_EQ(w.state.instrumentVersion, std::string(kInstrumentVersionMax, 'V'));
+}
+
+// Once the program is to end, no command goes out and none is waited for.
+TEST(SendCommand, NothingGoesOutOnceTheProgramIsToEnd) {
+    Bench b;
+    StopRequest stop;
+    b.link.setStopRequest(&stop);
+    b.port.script("OK\r\n");
+    EXPECT_EQ(b.send(CommandId::SetSpan), 1);
+    stop.request();
+    b.log.clear();
+    for (CommandId id : {CommandId::SetSpan, CommandId::QuerySpan, CommandId::ReadTrace}) {
+        EXPECT_EQ(b.send(id), 0);
+        EXPECT_EQ(b.link.replyText(), "Read error");
+    }
+    EXPECT_TRUE(b.log.empty()) << b.log.front();
+    EXPECT_EQ(b.port.openCount(), 1) << "not taken for a write failure";
 }
 
 TEST(ConnectionError, APortRefusedForPermissionNamesItsGroup) {
     Bench b;
-    b.protocol.setDeviceGroupLookup([](const std::string& device) {
-        return device == "/dev/scripted" ? std::string("dialout") : std::string();
+    b.protocol.setDeviceAccessLookup([](const std::string& device) {
+        return device == "/dev/scripted"
+                   ? DeviceAccess{true, false, "dialout", "root", true, "ttyS4"}
+                   : DeviceAccess{};
     });
-    b.port.setOpenFails(true, true);
+    b.port.setOpenFails(true, true, "Permission denied");
     b.link.openPort();
     EXPECT_EQ(b.link.deniedDevice(), "/dev/scripted");
 
@@ -314,6 +376,7 @@ TEST(ConnectionError, APortRefusedForPermissionNamesItsGroup) {
     ASSERT_EQ(b.messages.shown.size(), 1u);
     EXPECT_EQ(b.messages.shown[0].text,
               "A COM port has not been opened.\n\n"
+              "The port could not be opened: /dev/scripted: Permission denied.\n\n"
               "This user may not open /dev/scripted. It belongs to the group \"dialout\". "
               "Join it with\n    sudo usermod -aG dialout $USER\nthen log out and in again.");
     EXPECT_EQ(b.messages.shown[0].caption, "Communication error");
@@ -329,4 +392,23 @@ TEST(ConnectionError, APortRefusedForPermissionNamesItsGroup) {
     b.link.setReplyText("Read error");
     b.protocol.showConnectionError();
     EXPECT_EQ(b.messages.shown.back().text, "Please check connection with KVA710.");
+}
+
+// Why the port did not open is said in the box too, below the message the
+// user knows, whatever the reason.
+TEST(ConnectionError, AFailedOpenGivesItsReasonInTheBox) {
+    for (const char* why :
+         {"in use by another program", "No such file or directory", "Permission denied"}) {
+        Bench b;
+        b.port.setOpenFails(true, false, why);
+        b.link.openPort();
+        b.link.setReplyText("Read error");
+        b.protocol.showConnectionError();
+        ASSERT_EQ(b.messages.shown.size(), 1u);
+        EXPECT_EQ(b.messages.shown[0].text,
+                  std::string("Please check connection with KVA710.\n\n"
+                              "The port could not be opened: /dev/scripted: ") +
+                      why + ".")
+            << why;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -172,14 +173,67 @@ TEST(SerialDevices, ListsUsbAndAcmDevicesInNumberOrderWithTheirLastingNames) {
     EXPECT_FALSE(devices.access(dev.name("ttyUSB99")).exists);
 }
 
-TEST(SerialDevices, AHintForADeviceOfAnUnknownGroupStillSaysWhatToDo) {
-    EXPECT_EQ(permissionHint("/dev/ttyACM0", ""),
-              "This user may not open /dev/ttyACM0. Ask the system's administrator for read and "
-              "write access to it.");
+// A group is named only where joining it opens the device: not root's, and
+// with read and write for the group. Otherwise only an administrator helps.
+TEST(SerialDevices, TheHintNamesAGroupOnlyWhereJoiningItHelps) {
+    const std::string join =
+        "This user may not open /dev/ttyUSB0. It belongs to the group \"dialout\". Join it "
+        "with\n    sudo usermod -aG dialout $USER\nthen log out and in again.";
+    const std::string rule =
+        "This user may not open /dev/ttyUSB0. Only its owner, root, may open it. Ask the "
+        "system's administrator for a udev rule that gives it to a group of yours with read and "
+        "write access, for example in /etc/udev/rules.d/:\n"
+        "    KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\"";
+    const struct {
+        const char* what;
+        DeviceAccess access;
+        std::string hint;
+    } cases[] = {
+        {"crw-rw---- root:dialout", {true, false, "dialout", "root", true, "ttyUSB0"}, join},
+        {"crw------- root:root", {true, false, "root", "root", false, "ttyUSB0"}, rule},
+        {"crw-r----- root:dialout", {true, false, "dialout", "root", false, "ttyUSB0"}, rule},
+        {"nothing known",
+         {},
+         "This user may not open /dev/ttyUSB0. Ask the system's "
+         "administrator for read and write access to it."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(permissionHint("/dev/ttyUSB0", c.access), c.hint) << c.what;
+
     EXPECT_TRUE(deviceNameLess("ttyUSB2", "ttyUSB10"));
     EXPECT_FALSE(deviceNameLess("ttyUSB10", "ttyUSB2"));
     EXPECT_TRUE(deviceNameLess("ttyACM9", "ttyUSB0"));
     EXPECT_FALSE(deviceNameLess("ttyUSB1", "ttyUSB1"));
+}
+
+// What the file system tells of a device: its owner, whether its group's
+// bits would let a member open it (never root's group), and its own name
+// behind a by-id link.
+TEST(SerialDevices, AccessTellsWhetherTheGroupWouldLetAMemberIn) {
+    TempFolder dev;
+    writeFile(dev.name("ttyUSB3"), "");
+    fs::create_directories(dev.name("serial/by-id"));
+    fs::create_symlink("../../ttyUSB3", dev.name("serial/by-id/usb-FTDI_B2-if00-port0"));
+    LinuxSerialDevices devices(dev.path);
+    const std::string byId = dev.name("serial/by-id/usb-FTDI_B2-if00-port0");
+
+    ASSERT_EQ(::chmod(dev.name("ttyUSB3").c_str(), 0600), 0);
+    DeviceAccess a = devices.access(byId);
+    EXPECT_FALSE(a.owner.empty());
+    EXPECT_EQ(a.kernelName, "ttyUSB3");
+    EXPECT_FALSE(a.groupGrantsAccess) << "crw-------";
+
+    ASSERT_EQ(::chmod(dev.name("ttyUSB3").c_str(), 0660), 0);
+    const gid_t own = ::getegid();
+    const gid_t other = own == 0 ? 20 : own;  // root may give it to another group
+    if (::chown(dev.name("ttyUSB3").c_str(), static_cast<uid_t>(-1), 0) == 0) {
+        EXPECT_FALSE(devices.access(byId).groupGrantsAccess) << "root's group";
+    }
+    if (other != 0 && ::chown(dev.name("ttyUSB3").c_str(), static_cast<uid_t>(-1), other) == 0) {
+        a = devices.access(byId);
+        EXPECT_TRUE(a.groupGrantsAccess) << "crw-rw---- of group " << other;
+        EXPECT_EQ(a.groupToJoin(), a.group);
+    }
 }
 
 }  // namespace

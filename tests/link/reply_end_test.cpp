@@ -125,6 +125,55 @@ TEST_F(ReplyOnPacedLine, ALineEndsWithItsCrLfAndAnythingElseByTheOldRules) {
     }
 }
 
+// A reply that streams on without its end fills the reply buffer and is no
+// reply, a command's as a record's; one that ends just inside it is. Without
+// an end to look for (the screen dump) a full buffer keeps what came.
+TEST_F(ReplyOnPacedLine, AFullBufferWithoutItsEndIsNoReply) {
+    const std::string stream(kReplyCapacity + 500, 'S');
+    LineReplyEnd line;
+    exchange(atLinePace(stream), &line);
+    EXPECT_EQ(link.replyText(), "Read error");
+    EXPECT_EQ(port.unreadBytes(), 500) << "not read past the buffer";
+    clock.advance(100000);
+    TraceRecordEnd recordEnd(kTracePoints);
+    exchange(atLinePace(stream), &recordEnd);
+    EXPECT_EQ(link.replyText(), "Read error");
+    clock.advance(100000);
+    exchange(atLinePace(stream), nullptr);
+    EXPECT_EQ(link.replyLength(), kReplyCapacity);
+    clock.advance(100000);
+    exchange(atLinePace(std::string(kReplyCapacity - 2, 'S') + "\r\n"), &line);
+    EXPECT_EQ(link.replyText(), std::string(kReplyCapacity - 2, 'S'));
+}
+
+// Once the program is to end, a reply read stops after the request in
+// progress instead of filling the buffer: no reply.
+TEST_F(ReplyOnPacedLine, TheProgramsEndStopsAReplyReadBetweenItsRequests) {
+    StopRequest stop;
+    link.setStopRequest(&stop);
+    // Asked after every piece; the stop comes with the third.
+    struct StopAtThirdPiece final : ReplyEnd {
+        explicit StopAtThirdPiece(StopRequest& s) : stop(s) {}
+        bool complete(std::span<const std::uint8_t>) override {
+            if (++pieces == 3) stop.request();
+            return false;
+        }
+        StopRequest& stop;
+        int pieces = 0;
+    } end(stop);
+    const int waited = exchange(atLinePace(std::string(kReplyCapacity + 500, 'S')), &end);
+    EXPECT_EQ(link.replyText(), "Read error");
+    EXPECT_LE(waited, 3 + 4 * 11) << "the first 256-byte request, no further one";
+    EXPECT_GT(port.unreadBytes(), kReplyCapacity - 256);
+
+    // Nothing more goes out either.
+    const std::string before = port.written();
+    link.setTransmitText("Q\r\n");
+    EXPECT_EQ(link.writeTransmitBuffer(), 0);
+    EXPECT_EQ(port.written(), before);
+    EXPECT_EQ(link.replyText(), "Read error");
+}
+
 TEST_F(ReplyOnPacedLine, ARecordEndsAfterItsLastPointAndAnythingElseByTheOldRules) {
     const std::string good = record(251);
     std::string nul = good;

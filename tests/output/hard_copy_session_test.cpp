@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -126,17 +125,17 @@ TEST(HardCopySession, PrtTenMillisecondsAfterOpeningThenAReadEvery200ms) {
     EXPECT_EQ(line.writes(), std::vector<std::string>{"write PRT\r\n"});
     EXPECT_EQ(line.timers.running(), (std::map<int, int>{{kReceive, 200}}));
 
-    // 16390 bytes, 128 at a time; the last read completes the screen and
-    // ends the transfer without waiting for the line to fall silent.
-    EXPECT_EQ(line.receiveAll(), 129);
-    for (int n : line.port.readSizes()) EXPECT_LE(n, 128);
+    // The 16390 bytes have all arrived: one tick takes them, completes the
+    // screen and ends the transfer without waiting for the line to fall
+    // silent. (hard_copy_pace_test.cpp has a line in time.)
+    EXPECT_EQ(line.receiveAll(), 1);
     EXPECT_EQ(line.session.bytesReceived(), 16390);
     EXPECT_EQ(line.session.stripsReceived(), 22);
     EXPECT_FALSE(line.session.waitTextShown());
     EXPECT_TRUE(line.timers.running().empty());
     EXPECT_TRUE(line.messages.shown.empty());
     EXPECT_TRUE(line.pictureIsPattern());
-    EXPECT_GE(line.repaints, 129);
+    EXPECT_GE(line.repaints, 1);
 
     // Late timer events and the close change nothing and read nothing more.
     const std::size_t reads = line.port.readSizes().size();
@@ -228,9 +227,8 @@ TEST(HardCopySession, ReadsStopAtTheEndOfTheReplyBuffer) {
         line.port.script(std::string(static_cast<std::size_t>(stray), '\x01') + test::screenDump());
         line.start();
         const int ticks = line.receiveAll();
-        const std::vector<int>& sizes = line.port.readSizes();
-        EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), kReplyCapacity) << stray;
-        EXPECT_EQ(ticks, (kReplyCapacity + 127) / 128) << "no empty read after the buffer filled";
+        EXPECT_EQ(line.port.readSizes(), std::vector<int>{kReplyCapacity}) << stray;
+        EXPECT_EQ(ticks, 1) << "no empty read after the buffer filled";
         EXPECT_EQ(line.session.bytesReceived(), kReplyCapacity);
         EXPECT_TRUE(line.timers.running().empty());
         EXPECT_FALSE(line.session.waitTextShown());
@@ -257,14 +255,17 @@ TEST(HardCopySession, ALineThatNeverPausesStillEnds) {
 
 TEST(HardCopySession, ClosingMidTransferReadsWhatIsStillComing) {
     Line line;
-    line.port.script(test::screenDump());
+    const std::string dump = test::screenDump();
+    line.port.script(dump.substr(0, 2560));
     line.start();
-    for (int t = 0; t < 20; ++t) line.session.onTimer(kReceive);
-    EXPECT_EQ(line.session.bytesReceived(), 20 * 128);
+    line.session.onTimer(kReceive);
+    EXPECT_EQ(line.session.bytesReceived(), 2560);
+    EXPECT_TRUE(line.session.receiving());
+    line.port.arrive(dump.substr(2560));
     line.session.close();
     EXPECT_TRUE(line.timers.running().empty());
     EXPECT_EQ(line.port.pendingBytes(), 0);
-    EXPECT_EQ(line.session.bytesReceived(), 20 * 128) << "the picture keeps what it had";
+    EXPECT_EQ(line.session.bytesReceived(), 2560) << "the picture keeps what it had";
 
     // Closed before PRT went out: nothing was asked, nothing is read.
     Line early;

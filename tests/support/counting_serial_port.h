@@ -33,6 +33,11 @@ public:
         requests_.push_back({max, got});
         return got;
     }
+    int readWaiting(std::uint8_t* dst, int max) override {
+        int got = inner_.readWaiting(dst, max);
+        requests_.push_back({max, got});
+        return got;
+    }
     int write(const std::uint8_t* src, int n) override { return inner_.write(src, n); }
     int discardInput() override { return inner_.discardInput(); }
     std::string error() const override { return inner_.error(); }

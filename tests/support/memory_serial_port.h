@@ -16,6 +16,7 @@ public:
     bool isOpen() const override { return open_; }
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
+    int readWaiting(std::uint8_t* dst, int max) override { return read(dst, max); }
     int write(const std::uint8_t* src, int n) override;
     // Everything fed and not yet read counts as arrived unasked.
     int discardInput() override;

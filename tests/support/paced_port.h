@@ -40,6 +40,10 @@ public:
     int readUntil(std::uint8_t* dst, int max, ReadDone& done) override {
         return readFor(dst, max, &done);
     }
+    // What has arrived by now; the clock does not move.
+    int readWaiting(std::uint8_t* dst, int max) override {
+        return open_ && max > 0 ? take(dst, max) : 0;
+    }
     int write(const std::uint8_t* src, int n) override;
     // Drops what has arrived by now; bytes still on their way stay.
     int discardInput() override;

@@ -28,10 +28,11 @@ public:
     void arrive(std::string bytes) { pending_ += bytes; }
     // The next n writes transfer nothing.
     void failWrites(int n) { failWrites_ = n; }
-    // denied: the failure is for lack of permission.
-    void setOpenFails(bool fails, bool denied = false) {
+    // denied: the failure is for lack of permission; why: what error() says.
+    void setOpenFails(bool fails, bool denied = false, std::string why = {}) {
         openFails_ = fails;
         denied_ = fails && denied;
+        why_ = fails ? std::move(why) : std::string{};
     }
 
     const EventLog& events() const { return *log_; }
@@ -48,9 +49,12 @@ public:
     bool isOpen() const override { return open_; }
     void setTimeouts(const ReadTimeouts& read, const WriteTimeouts& write) override;
     int read(std::uint8_t* dst, int max) override;
+    // Everything the peer has sent is there at once.
+    int readWaiting(std::uint8_t* dst, int max) override { return read(dst, max); }
     int write(const std::uint8_t* src, int n) override;
     int discardInput() override;
     bool accessDenied() const override { return denied_; }
+    std::string error() const override { return why_; }
 
 private:
     EventLog ownLog_;
@@ -64,6 +68,7 @@ private:
     bool open_ = false;
     bool openFails_ = false;
     bool denied_ = false;
+    std::string why_;
 };
 
 // A clock that only moves when slept on.
