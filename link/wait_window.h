@@ -8,19 +8,9 @@
 #include <string>
 
 #include "link/serial_link.h"
+#include "link/stop_request.h"
 
 namespace rfv {
-
-// The user's Cancel of a long transfer. The window's thread sets it while the
-// owner works on its own; the owner looks at it between two memories.
-class StopRequest {
-public:
-    void request() { requested_.store(true); }
-    bool requested() const { return requested_.load(); }
-
-private:
-    std::atomic<bool> requested_{false};
-};
 
 // What a wait window shows, as a value a window can keep.
 struct WaitWindowState {

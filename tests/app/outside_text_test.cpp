@@ -97,7 +97,19 @@ TEST(OutsideText, MessagesSpellOutControlCharacters) {
              return why;
          }},
         {"the permission hint for a device and its group",
-         [](TempFolder&) { return permissionHint(std::string("/dev/tty") + kHostile, kHostile); }},
+         [](TempFolder&) {
+             DeviceAccess access;
+             access.group = kHostile;
+             access.groupGrantsAccess = true;
+             return permissionHint(std::string("/dev/tty") + kHostile, access);
+         }},
+        {"the permission hint for a device only its owner may open",
+         [](TempFolder&) {
+             DeviceAccess access;
+             access.owner = kHostile;
+             access.kernelName = std::string("tty") + kHostile;
+             return permissionHint("/dev/ttyUSB0", access);
+         }},
         {"the instrument's version in About",
          [](TempFolder&) {
              LinkState link;
