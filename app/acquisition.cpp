@@ -42,15 +42,17 @@ void Acquisition::acquireTrace() {
     const FormModel::Refresh refresh(ctx_.form);
     const bool detailed = ctx_.menu.checked(DetailedTrace);
     ctx_.options.detailedTrace = detailed ? 1 : 0;
+    int fetched = 0;
     if (detailed) {
-        ctx_.sendCommand(toInt(CommandId::ReadDetailedTrace));
+        fetched = ctx_.sendCommand(toInt(CommandId::ReadDetailedTrace));
     } else {
         ctx_.liveTrace.recordNumber = 0;
-        ctx_.sendCommand(toInt(CommandId::ReadTrace));
+        fetched = ctx_.sendCommand(toInt(CommandId::ReadTrace));
     }
     // A failed fetch still redraws with the old points.
     ctx_.traces.traceKind[static_cast<std::size_t>(ctx_.traces.activeTrace)] =
         traceKindFor(ctx_.settings, detailed);
+    if (fetched) view_.keepLiveSweep();
     view_.plotAcquiredTrace();
     view_.refreshMarkerReadouts();
     view_.showTraceUnits();

@@ -64,14 +64,14 @@ RecordFallback RecordLoading::fallback() const {
     return {ctx_.settings, ctx_.options.model, kind};
 }
 
-void RecordLoading::apply(int command, TraceRecord record) {
+void RecordLoading::apply(int command, TraceRecord record, bool send) {
     keepRecordInRange(record, fallback());
     ctx_.liveTrace = record;
     copyTrace();
     showReference(command);
     ctx_.form.setText(AttenuatorEdit, attenuatorText(ctx_.settings.referenceLevel));
     if (!traceOnly(command)) takeSettings();
-    sendSettings();
+    if (send) sendSettings();
     applyPanelListRules(ctx_.form, ctx_.settings, ctx_.options);
     view_.refreshEdgeLabels();
     redraw(command);

@@ -1,13 +1,12 @@
 #include "app/settings_file_store.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace rfv {
 
 SettingsFileStore::SettingsFileStore(std::string programFolder,
                                      SettingsFile::WorkingDirectory workingDirectory)
-    : file_(programFolder, workingDirectory), ports_(std::move(programFolder)) {}
+    : file_(programFolder, workingDirectory), ports_(programFolder), view_(programFolder) {}
 
 StoreResult SettingsFileStore::read(AnalyzerSettings& settings, AppOptions& options) {
     return file_.read(settings, options) == SettingsFileStatus::NotOpened ? StoreResult::CannotOpen
@@ -34,6 +33,18 @@ PortMapText SettingsFileStore::readPortMap() {
 
 bool SettingsFileStore::writePortMap(const PortMap& map, std::string* why) {
     return ports_.write(map, why);
+}
+
+ViewOptionsText SettingsFileStore::readViewOptions() {
+    ViewOptionsText read = view_.read();
+    for (const std::string& line : read.ignored)
+        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", view_.filePath().c_str(),
+                     line.c_str());
+    return read;
+}
+
+bool SettingsFileStore::writeViewOptions(const ViewOptions& options, std::string* why) {
+    return view_.write(options, why);
 }
 
 }  // namespace rfv

@@ -41,6 +41,9 @@ public:
 
     // Parses the reply buffer as a trace record of `points` (250 or 1000).
     void parseTraceRecord(int points);
+    // How the last trace fetch (141 or 142) was parsed; nothing complete
+    // when its exchange failed.
+    const TraceParse& lastTraceParse() const { return lastTrace_; }
 
     // The standard report of a failed exchange. When the last open was refused
     // for lack of permission a hint follows, naming the device's group as
@@ -64,6 +67,7 @@ private:
     BusyCursor& cursor_;
     MessageSink& messages_;
     TracePointsSink* tracePoints_ = nullptr;
+    TraceParse lastTrace_;
     std::function<std::string(const std::string&)> groupOf_;
 };
 
