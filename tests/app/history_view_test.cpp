@@ -504,3 +504,23 @@ TEST(Replay, ARecordingThatCannotBeShownSaysWhy) {
     EXPECT_EQ(v.dialogs.messages.back().caption, "Recording");
     EXPECT_EQ(v.dialogs.messages.back().text.substr(0, 26), "The recording ends early: ");
 }
+
+// Closing the program during a replay keeps the instrument's settings, not
+// the recorded sweep's, and completes a recording.
+TEST(Replay, TheSettingsFileGetsTheInstrumentsSettings) {
+    TempFolder folder;
+    const std::string path = recordSome(folder, 3);
+    HistoryView v;
+    v.start();
+    v.ctx.settings.centerFrequency = 2e9;
+    v.dialogs.saveAnswers = {folder.name("open.rfvrec")};
+    v.menu(Record);
+    v.sweep(trace(50));
+    ASSERT_TRUE(v.view.replay().open(path));
+    ASSERT_EQ(v.ctx.settings.centerFrequency, 1e9);
+    v.view.destroy();
+    EXPECT_EQ(v.store.written.centerFrequency, 2e9);
+    RecordingReader reader;
+    ASSERT_TRUE(reader.open(folder.name("open.rfvrec")));
+    EXPECT_EQ(reader.sweepCount(), 1u);
+}
