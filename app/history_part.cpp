@@ -192,6 +192,7 @@ void HistoryPart::takeLiveSweep(const TraceParse& parse) {
         history_.add(ctx_.utcNowMs(), liveShape(kind, points), levels_);
     if (added.id == 0) return;
     const SweepView sweep = history_.newest();
+    if (sweepListener_) sweepListener_(sweep, SweepOrigin::Live);
     if (holds_.source() == &history_) hold(sweep);
     const bool restarted = waterfall_.add(sweep);
     if (restarted) clearWaterfallRow();
@@ -209,6 +210,7 @@ void HistoryPart::holdsFrom(const SweepSource* source) {
 }
 
 void HistoryPart::hold(const SweepView& sweep) {
+    if (sweepListener_ && holds_.source() != &history_) sweepListener_(sweep, SweepOrigin::Replay);
     if (holds_.add(sweep) == SweepHolds::Took::Restarted)
         status_.notice = "Holds restarted: the sweep's settings changed";
     refreshStatus();

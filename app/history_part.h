@@ -75,6 +75,13 @@ public:
     void showWaterfallRow(int row);
     void clearWaterfallRow();
 
+    // Every sweep shown as a live one: each complete live sweep, and each
+    // sweep of a recording replayed (those passed over while playing too).
+    enum class SweepOrigin { Live, Replay };
+    void setSweepListener(std::function<void(const SweepView&, SweepOrigin)> l) {
+        sweepListener_ = std::move(l);
+    }
+
     enum class WaterfallChange { Row, Restart, Settings };
     // Told of every change of the waterfall: one new row, all rows anew (a
     // new segment, another range or palette).
@@ -119,6 +126,7 @@ private:
     bool overlayShown_ = false;
     std::uint64_t overlayId_ = 0;
     std::function<void(WaterfallChange)> waterfallListener_;
+    std::function<void(const SweepView&, SweepOrigin)> sweepListener_;
     std::function<void()> statusListener_;
 };
 

@@ -117,6 +117,11 @@ struct HistoryView {
 TEST(LiveSweeps, EveryFetchedTraceGoesIntoTheHistory) {
     HistoryView v;
     v.start();
+    std::vector<std::uint64_t> told;
+    v.view.history().setSweepListener([&](const SweepView& s, HistoryPart::SweepOrigin o) {
+        EXPECT_EQ(o, HistoryPart::SweepOrigin::Live);
+        told.push_back(s.id);
+    });
     v.sweep(trace(100, 40, 180));
     ASSERT_EQ(v.sweeps().size(), 1u);
     SweepView s = v.sweeps().newest();
@@ -134,6 +139,7 @@ TEST(LiveSweeps, EveryFetchedTraceGoesIntoTheHistory) {
     v.sweep(trace(90));
     EXPECT_EQ(v.sweeps().size(), 2u);
     EXPECT_EQ(v.sweeps().newest().segment, s.segment);
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{1, 2})) << "a limit check hears of each";
 }
 
 // A failed fetch, or a record whose header stops before its points, brings
@@ -446,6 +452,11 @@ TEST(Replay, PlaysOnTheTimerAndFeedsTheHolds) {
     HistoryView v;
     v.store.viewOptions.maxHold = true;
     v.start();
+    std::vector<std::uint64_t> told;
+    v.view.history().setSweepListener([&](const SweepView& s, HistoryPart::SweepOrigin o) {
+        EXPECT_EQ(o, HistoryPart::SweepOrigin::Replay);
+        told.push_back(s.id);
+    });
     ASSERT_TRUE(v.view.replay().open(path));
     v.view.onReplay(ReplayAction::Speed, 4);
     v.view.onReplay(ReplayAction::PlayPause);
@@ -460,6 +471,7 @@ TEST(Replay, PlaysOnTheTimerAndFeedsTheHolds) {
     const auto& max = v.ctx.graph.plot(GraphControl::kMaxHoldPlot).y;
     for (int n = 1; n <= 5; ++n) EXPECT_DOUBLE_EQ(max[std::size_t(40 * n)], v.level(190)) << n;
     EXPECT_EQ(v.history().holds().sweeps(HoldKind::Max), 5);
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{0, 1, 2, 3, 4}));
 }
 
 TEST(Replay, ExportRangeWritesTheChosenSweeps) {
