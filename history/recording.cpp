@@ -380,7 +380,7 @@ bool RecordingWriter::close() {
     return ok;
 }
 
-RecordingReader::RecordingReader() = default;
+RecordingReader::RecordingReader(std::size_t sweepLimit) : sweepLimit_(sweepLimit) {}
 RecordingReader::~RecordingReader() = default;
 
 bool RecordingReader::fail(std::string why) {
@@ -456,6 +456,7 @@ bool RecordingReader::open(std::unique_ptr<RecordingSource> source) {
     std::uint64_t at = headerSize;
     std::vector<std::uint8_t> body;
     bool hasShape = false;
+    bool full = false;
     SweepShape shape;
     while (at < size) {
         std::uint8_t h[L::kChunkHeaderSize];
@@ -495,6 +496,10 @@ bool RecordingReader::open(std::unique_ptr<RecordingSource> source) {
                 const std::uint32_t points = c.u32();
                 good = points == static_cast<std::uint32_t>(shape.points) &&
                        c.has(std::size_t{4} * points);
+                if (good && sweeps_.size() >= sweepLimit_) {
+                    full = true;
+                    good = false;
+                }
                 if (good) {
                     sweeps_.push_back({time, static_cast<std::uint32_t>(chunks_.size() - 1),
                                        static_cast<std::uint32_t>(c.at()),
@@ -515,7 +520,11 @@ bool RecordingReader::open(std::unique_ptr<RecordingSource> source) {
         }
         at += sizeof h + packed;
     }
-    if (at < size) {
+    if (full) {
+        lostBytes_ = size - at;
+        warning_ = "The recording holds more sweeps than RFV520 reads: the first " +
+                   std::to_string(sweeps_.size()) + " are shown.";
+    } else if (at < size) {
         lostBytes_ = size - at;
         warning_ = "The recording ends early: " + std::to_string(lostBytes_) +
                    (lostBytes_ == 1 ? " byte" : " bytes") +

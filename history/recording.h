@@ -33,6 +33,8 @@ inline constexpr std::size_t kSweepRecordHead = 13;  // tag, time 8, points 4
 inline constexpr std::size_t kChunkBodyMax = std::size_t{1} << 20;
 inline constexpr std::size_t kChunkBodyLimit = std::size_t{16} << 20;
 inline constexpr std::int64_t kFlushIntervalMs = 1000;
+// A reader indexes at most this many sweeps (a day at 100 sweeps a second).
+inline constexpr std::size_t kSweepsRead = 10'000'000;
 }  // namespace recording_layout
 
 // Where the writer's bytes go: a file, or memory for tests.
@@ -108,7 +110,9 @@ std::unique_ptr<RecordingSource> memoryRecordingSource(std::vector<std::uint8_t>
 // from the file when asked for. Sweep numbers run from 0.
 class RecordingReader final : public SweepSource {
 public:
-    RecordingReader();
+    // At most sweepLimit sweeps are indexed, whatever a file of well-packed
+    // chunks claims.
+    explicit RecordingReader(std::size_t sweepLimit = recording_layout::kSweepsRead);
     ~RecordingReader();
     RecordingReader(const RecordingReader&) = delete;
     RecordingReader& operator=(const RecordingReader&) = delete;
@@ -162,6 +166,7 @@ private:
     bool readChunk(std::size_t chunk, std::vector<std::uint8_t>& body) const;
     bool fail(std::string why);
 
+    std::size_t sweepLimit_;
     std::unique_ptr<RecordingSource> source_;
     std::string error_, warning_;
     std::uint64_t lostBytes_ = 0;

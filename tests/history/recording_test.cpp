@@ -187,6 +187,19 @@ TEST(Recording, ADamagedChunkEndsTheRecordingThere) {
                   " UTC could not be read and are lost.");
 }
 
+// A file of well-packed chunks could claim more sweeps than memory holds:
+// the reader stops at its limit, at a chunk's end, and says so.
+TEST(Recording, NoMoreSweepsAreReadThanTheLimit) {
+    const Recorded r = someSweeps(40);
+    RecordingReader reader(15);
+    ASSERT_TRUE(reader.open(memoryRecordingSource(write(r))));
+    EXPECT_LE(reader.sweepCount(), 15u);
+    EXPECT_GT(reader.sweepCount(), 0u);
+    EXPECT_EQ(reader.warning(), "The recording holds more sweeps than RFV520 reads: the first " +
+                                    std::to_string(reader.sweepCount()) + " are shown.");
+    expectSweeps(reader, r, reader.sweepCount());
+}
+
 TEST(Recording, WhatIsNotARecordingIsRefused) {
     struct Case {
         std::vector<std::uint8_t> bytes;
