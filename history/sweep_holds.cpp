@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "history/utc_time.h"
 
 namespace rfv {
 
@@ -14,15 +15,6 @@ double powerOf(float level) {
     return std::pow(10.0, static_cast<double>(level) / 10.0);
 }
 }  // namespace
-
-std::string elapsedText(std::int64_t ms) {
-    if (ms < 0) ms = 0;
-    const std::int64_t s = ms / 1000;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
-                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
-    return buf;
-}
 
 SweepHolds::SweepHolds(const SweepSource* source) : source_(source) {
     // Room for the largest sweep once, so no shape change allocates.

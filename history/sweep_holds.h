@@ -97,7 +97,4 @@ private:
     std::vector<int> delivered_;
 };
 
-// "00:05:12" (hours grow past 99 as needed).
-std::string elapsedText(std::int64_t ms);
-
 }  // namespace rfv

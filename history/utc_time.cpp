@@ -53,4 +53,13 @@ std::string utcText(std::int64_t ms) {
     return format(ms, ' ', "");
 }
 
+std::string elapsedText(std::int64_t ms) {
+    if (ms < 0) ms = 0;
+    const std::int64_t s = ms / 1000;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    return buf;
+}
+
 }  // namespace rfv

@@ -19,5 +19,7 @@ UtcParts utcParts(std::int64_t ms);
 std::string isoUtcText(std::int64_t ms);
 // "2024-05-01 12:00:03.250"
 std::string utcText(std::int64_t ms);
+// A span of time: "00:05:12" (hours grow past 99 as needed).
+std::string elapsedText(std::int64_t ms);
 
 }  // namespace rfv

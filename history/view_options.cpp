@@ -73,10 +73,51 @@ std::string writeViewOptionsText(const ViewOptions& o) {
     return t;
 }
 
+namespace {
+
+// The value of one key into the options; false for a key or value that
+// cannot be used.
+bool take(std::string_view key, std::string_view value, ViewOptions& o) {
+    WaterfallSettings& w = o.waterfallSettings;
+    int n = 0;
+    double d = 0;
+    if (key == "MaxHold") return readFlag(value, o.maxHold);
+    if (key == "MinHold") return readFlag(value, o.minHold);
+    if (key == "Average") return readFlag(value, o.average);
+    if (key == "Waterfall") return readFlag(value, o.waterfall);
+    if (key == "AverageCount") {
+        if (!readInt(value, n)) return false;
+        o.averageCount = SweepHolds::clampAverageCount(n);
+        return true;
+    }
+    if (key == "WaterfallRows") {
+        if (!readInt(value, n)) return false;
+        w.rows = n;
+        return true;
+    }
+    if (key == "WaterfallRange") {
+        if (value != "Follow" && value != "Manual") return false;
+        w.followReference = value == "Follow";
+        return true;
+    }
+    if (key == "WaterfallTop" || key == "WaterfallBottom") {
+        if (!readDouble(value, d)) return false;
+        (key == "WaterfallTop" ? w.top : w.bottom) = d;
+        return true;
+    }
+    if (key == "Palette") return paletteOfName(value, w.palette);
+    if (key == "RecordingFolder") {
+        if (value.empty() || value.size() > kFolderNameMax || !plainText(value)) return false;
+        o.recordingFolder = std::string(value);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ViewOptionsText readViewOptionsText(std::string_view text) {
     ViewOptionsText result;
-    ViewOptions& o = result.options;
-    WaterfallSettings& w = o.waterfallSettings;
     text = text.substr(0, std::min(text.size(), kViewOptionsReadMax));
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -85,44 +126,11 @@ ViewOptionsText readViewOptionsText(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
-        const std::string_view key = line.substr(0, eq);
-        const std::string_view value =
-            eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
-        bool used = eq != std::string_view::npos;
-        int n = 0;
-        double d = 0;
-        if (!used) {
-        } else if (key == "MaxHold") {
-            used = readFlag(value, o.maxHold);
-        } else if (key == "MinHold") {
-            used = readFlag(value, o.minHold);
-        } else if (key == "Average") {
-            used = readFlag(value, o.average);
-        } else if (key == "AverageCount") {
-            if ((used = readInt(value, n))) o.averageCount = SweepHolds::clampAverageCount(n);
-        } else if (key == "Waterfall") {
-            used = readFlag(value, o.waterfall);
-        } else if (key == "WaterfallRows") {
-            if ((used = readInt(value, n))) w.rows = n;
-        } else if (key == "WaterfallRange") {
-            used = value == "Follow" || value == "Manual";
-            if (used) w.followReference = value == "Follow";
-        } else if (key == "WaterfallTop") {
-            if ((used = readDouble(value, d))) w.top = d;
-        } else if (key == "WaterfallBottom") {
-            if ((used = readDouble(value, d))) w.bottom = d;
-        } else if (key == "Palette") {
-            used = paletteOfName(value, w.palette);
-        } else if (key == "RecordingFolder") {
-            used = !value.empty() && value.size() <= kFolderNameMax && plainText(value);
-            if (used) o.recordingFolder = std::string(value);
-        } else {
-            used = false;
-        }
-        if (!used)
+        if (eq == std::string_view::npos ||
+            !take(line.substr(0, eq), line.substr(eq + 1), result.options))
             result.ignored.emplace_back(line.substr(0, std::min(line.size(), kIgnoredShown)));
     }
-    w = w.clamped();
+    result.options.waterfallSettings = result.options.waterfallSettings.clamped();
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "history/sweep_holds.h"
 #include "history/utc_time.h"
 #include "model/number_text.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "history/sweep_history.h"
+#include "history/utc_time.h"
 #include "sweeps.h"
 
 using namespace rfv;
