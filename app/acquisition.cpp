@@ -56,6 +56,7 @@ void Acquisition::acquireTrace() {
     if (fetched == 1) {
         ctx_.traces.traceKind[static_cast<std::size_t>(ctx_.traces.activeTrace)] =
             traceKindFor(ctx_.settings, detailed);
+        view_.keepLiveSweep();
     }
     view_.plotAcquiredTrace();
     view_.refreshMarkerReadouts();

@@ -10,6 +10,7 @@
 #include "app/hard_copy_dialog.h"
 #include "app/setup_sheet.h"
 #include "app/small_dialogs.h"
+#include "app/view_dialogs.h"
 #include "display/colour_editor.h"
 #include "display/marker_conversion.h"
 #include "display/trace_selection.h"
@@ -76,6 +77,14 @@ public:
     // The About box and the Help dialog, until the user closes them.
     virtual void about(const AboutTexts& texts) = 0;
     virtual void help(const HelpContents& text) = 0;
+    // The View menu's dialogs and the replay window's Export Range: the
+    // user's entries go into the rules, and each tells whether OK closed it
+    // (the rules accepted the entries). A window that has no form for them
+    // yet answers Cancel.
+    virtual bool averageCount(AverageCountDialog&) { return false; }
+    virtual bool waterfallSettings(WaterfallSettingsDialog&) { return false; }
+    virtual bool storeHold(StoreHoldDialog&) { return false; }
+    virtual bool exportRange(ExportRangeDialog&) { return false; }
     // The Limit Lines dialog: shows the rules' two sides and hands them what
     // the user typed, imports and exports through them; true when OK closed
     // it (confirm() gave no message). A front end without this dialog
@@ -245,6 +254,12 @@ public:
     }
     void about(const AboutTexts& texts) override { aboutShown.push_back(texts); }
     void help(const HelpContents& text) override { helpShown.push_back(text); }
+    bool averageCount(AverageCountDialog& d) override { return answer(averageCountAnswers, d); }
+    bool waterfallSettings(WaterfallSettingsDialog& d) override {
+        return answer(waterfallAnswers, d);
+    }
+    bool storeHold(StoreHoldDialog& d) override { return answer(storeHoldAnswers, d); }
+    bool exportRange(ExportRangeDialog& d) override { return answer(exportRangeAnswers, d); }
 
     // Ticks the window as its timer would: until it ends, or cancels after
     // cancelAfterTicks ticks when that is set.
@@ -338,6 +353,12 @@ public:
     std::vector<std::function<bool(LimitLinesDialog&)>> limitLinesAnswers;
     std::vector<AboutTexts> aboutShown;
     std::vector<HelpContents> helpShown;
+    // Each answer works on the rules as a user would and tells whether OK
+    // closed the dialog; none left presses Cancel.
+    std::vector<std::function<bool(AverageCountDialog&)>> averageCountAnswers;
+    std::vector<std::function<bool(WaterfallSettingsDialog&)>> waterfallAnswers;
+    std::vector<std::function<bool(StoreHoldDialog&)>> storeHoldAnswers;
+    std::vector<std::function<bool(ExportRangeDialog&)>> exportRangeAnswers;
 
 private:
     template <class Rules>

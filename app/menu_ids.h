@@ -43,6 +43,17 @@ enum Menu : int {
     Setup = 32773,
     ColorEdit = 32798,
     DetailedTrace = 32796,
+    // View.
+    MaxHold = 32830,
+    MinHold = 32831,
+    AverageHold = 32832,
+    AverageCount = 32833,
+    RestartHolds = 32834,
+    StoreHoldToTrace = 32835,
+    Waterfall = 32836,
+    WaterfallSettingsMenu = 32837,
+    Record = 32838,
+    OpenRecording = 32839,
     // View: the PC's own commands, numbered apart from the resource's.
     EditLimitLines = 32901,  // "Limit Lines(&L)..."
     MarkerToWorst = 32902,

@@ -69,7 +69,7 @@ RecordFallback RecordLoading::fallback() const {
     return {ctx_.settings, ctx_.options.model, kind};
 }
 
-void RecordLoading::apply(int command, TraceRecord record) {
+void RecordLoading::apply(int command, TraceRecord record, bool send) {
     keepRecordInRange(record, fallback());
     ctx_.liveTrace = record;
     copyTrace();
@@ -78,7 +78,7 @@ void RecordLoading::apply(int command, TraceRecord record) {
     if (!traceOnly(command)) takeSettings();
     // Before sending: the FULL span's sweep time is never 10 ms.
     applyPanelListRules(ctx_.form, ctx_.settings, ctx_.options);
-    sendSettings();
+    if (send) sendSettings();
     view_.refreshEdgeLabels();
     redraw(command);
     view_.rederiveBandSettings();

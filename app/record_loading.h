@@ -21,8 +21,9 @@ public:
     bool refuseOrHold();
 
     // Applies the record by the load command (32811 to 32816). Fields outside
-    // their lists or ranges take the current settings first.
-    void apply(int command, TraceRecord record);
+    // their lists or ranges take the current settings first. Without send the
+    // instrument hears nothing of it (a recorded sweep shown on the graph).
+    void apply(int command, TraceRecord record, bool send = true);
 
     // What a loaded record's fields fall back to.
     RecordFallback fallback() const;

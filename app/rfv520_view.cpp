@@ -1,9 +1,12 @@
 #include "app/rfv520_view.h"
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 #include "app/acquisition.h"
 #include "app/form_catalogue.h"
+#include "app/history_part.h"
 #include "app/instrument_memories.h"
 #include "app/level_units_part.h"
 #include "app/limit_lines_part.h"
@@ -11,6 +14,7 @@
 #include "app/menu_ids.h"
 #include "app/output_commands.h"
 #include "app/pc_files.h"
+#include "app/replay_part.h"
 #include "app/settings_transfer.h"
 #include "app/shell_dialogs.h"
 #include "app/startup_sequence.h"
@@ -29,6 +33,18 @@ namespace rfv {
 
 namespace {
 constexpr int kPeakZone = 1;
+
+// Commands that leave the instrument alone: a replay stays open through them.
+constexpr int kReplayMenus[] = {
+    // Files and pictures of what is shown, the markers, the PC's own options.
+    SaveData, PrintWindow, CaptureSave, CaptureClipboard, MarkerDisplayBoth, MarkerDisplay1Only,
+    MarkerDisplay2Only, MarkerDisplayNone, ColorEdit, About, HelpText, DetailedTrace, Exit,
+    // The View menu.
+    MaxHold, MinHold, AverageHold, AverageCount, RestartHolds, StoreHoldToTrace, Waterfall,
+    WaterfallSettingsMenu, Record, OpenRecording};
+constexpr int kReplayControls[] = {
+    PeakButton,           NextPeakButton, Marker1Radio, Marker2Radio,     Marker1FrequencyEdit,
+    Marker2FrequencyEdit, XZoomList,      YZoomList,    HorizontalScroll, VerticalScroll};
 // The plotter keeps a reference to the context's conversion; a different type
 // would bind it to a temporary.
 static_assert(std::is_same_v<ReferenceConversion, TracePlotter::Reference>);
@@ -72,7 +88,9 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       output_(std::make_unique<OutputCommands>(ctx_, *this)),
       shell_(std::make_unique<ShellDialogs>(ctx_, *this)),
       layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)),
-      limits_(std::make_unique<LimitLinesPart>(ctx_, *this, *plotter_)) {
+      limits_(std::make_unique<LimitLinesPart>(ctx_, *this, *plotter_)),
+      history_(std::make_unique<HistoryPart>(ctx_, *this)),
+      replay_(std::make_unique<ReplayPart>(ctx_, *this, *history_)) {
     protocol_->setTracePointsSink(activePoints_.get());
     protocol_->setDeviceAccessLookup([this](const std::string& device) {
         return ctx_.serialDevices ? ctx_.serialDevices->access(device) : DeviceAccess{};
@@ -123,6 +141,16 @@ void CRFV520View::buildMenuTable() {
         {ColorEdit, [this] { shell_->openColourEditor(); }},
         {About, [this] { shell_->showAbout(); }},
         {HelpText, [this] { shell_->showHelp(); }},
+        {MaxHold, [this] { history_->onMaxHold(); }},
+        {MinHold, [this] { history_->onMinHold(); }},
+        {AverageHold, [this] { history_->onAverage(); }},
+        {AverageCount, [this] { history_->onAverageCount(); }},
+        {RestartHolds, [this] { history_->onRestartHolds(); }},
+        {StoreHoldToTrace, [this] { history_->onStoreHoldToTrace(); }},
+        {Waterfall, [this] { history_->onWaterfall(); }},
+        {WaterfallSettingsMenu, [this] { history_->onWaterfallSettings(); }},
+        {Record, [this] { history_->onRecord(); }},
+        {OpenRecording, [this] { replay_->onOpenRecording(); }},
         {EditLimitLines, [this] { limits_->onLimitLines(); }},
         {MarkerToWorst, [this] { limits_->onMarkerToWorst(); }},
     };
@@ -203,10 +231,13 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
+    history_->start();
 }
 
 void CRFV520View::showStartForm() {
     startup_->showStartForm();
+    // The view options stand beside the settings file, read with it.
+    history_->start();
 }
 
 void CRFV520View::connectAtStart() {
@@ -219,13 +250,26 @@ void CRFV520View::afterEvent() {
     panel_->syncUpDowns();
 }
 void CRFV520View::destroy() {
+    // The settings of the instrument go to the file, not a recorded sweep's.
+    replay_->close();
+    history_->stop();
     startup_->destroy();
 }
 const std::string& CRFV520View::settingsWriteFailure() const {
     return startup_->settingsWriteFailure();
 }
 
+void CRFV520View::closeReplayFor(int id, bool menu) {
+    if (!replay_->isOpen()) return;
+    const auto safe = [id](const auto& ids) {
+        return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+    };
+    if (menu ? safe(kReplayMenus) : safe(kReplayControls)) return;
+    replay_->close();
+}
+
 void CRFV520View::routeControl(int id) {
+    closeReplayFor(id, false);
     if (auto it = controlHandlers_.find(id); it != controlHandlers_.end()) it->second();
     afterEvent();
 }
@@ -243,6 +287,7 @@ void CRFV520View::onScroll(int id, ScrollAction action, int position) {
     scrollAction_ = action;
     scrollPosition_ = position;
     if (auto it = scrollHandlers_.find(id); it != scrollHandlers_.end()) {
+        closeReplayFor(id, false);
         it->second(action);
         afterEvent();
         return;
@@ -255,6 +300,7 @@ void CRFV520View::onSize(int width, int height) {
 
 void CRFV520View::onMenu(int id) {
     if (layout_->refusedMenu(id)) return;
+    if (menuHandlers_.count(id)) closeReplayFor(id, true);
     if (auto it = menuHandlers_.find(id); it != menuHandlers_.end()) it->second();
     afterEvent();
 }
@@ -270,6 +316,12 @@ void CRFV520View::onTimer(int id) {
         case ViewTimer::Completion:
             acquisition_->onCompletionTimer();
             break;
+        case ViewTimer::ReplayTick:
+            replay_->onTimer();
+            break;
+        case ViewTimer::RecordingFlush:
+            history_->onFlushTimer();
+            break;
     }
     afterEvent();
 }
@@ -281,6 +333,44 @@ void CRFV520View::onPortInput() {
 
 void CRFV520View::onCursorChanged(int, double, double, bool) {
     refreshMarkerReadouts();
+}
+
+void CRFV520View::onReplay(ReplayAction action, int value) {
+    switch (action) {
+        case ReplayAction::Position:
+            replay_->onPosition(value < 0 ? 0 : static_cast<std::size_t>(value));
+            break;
+        case ReplayAction::Step:
+            replay_->onStep(value);
+            break;
+        case ReplayAction::PlayPause:
+            replay_->onPlayPause();
+            break;
+        case ReplayAction::Speed:
+            replay_->onSpeed(value);
+            break;
+        case ReplayAction::ExportRange:
+            replay_->onExportRange();
+            break;
+        case ReplayAction::Close:
+            replay_->close();
+            break;
+    }
+    afterEvent();
+}
+
+void CRFV520View::onWaterfallHover(int row, int column) {
+    history_->hoverWaterfall(row, column);
+}
+void CRFV520View::onWaterfallClicked(int row) {
+    history_->showWaterfallRow(row);
+}
+void CRFV520View::onWaterfallEscape() {
+    history_->clearWaterfallRow();
+}
+
+void CRFV520View::keepLiveSweep() {
+    history_->takeLiveSweep(protocol_->lastTraceParse());
 }
 
 bool CRFV520View::menuEnabled(int id) const {
@@ -344,7 +434,12 @@ void CRFV520View::applyTraceSelection() {
 }
 void CRFV520View::plotTrace(int k) {
     plotter_->plotTrace(k);
-    if (k == 0) limits_->liveTraceDrawn();
+    // The holds lie over the live trace and follow it; the limits judge the
+    // live trace as drawn.
+    if (k == 0) {
+        history_->drawHolds();
+        limits_->liveTraceDrawn();
+    }
 }
 
 void CRFV520View::startExchange() {

@@ -30,8 +30,15 @@ class OutputCommands;
 class ShellDialogs;
 class WindowLayoutPart;
 class LimitLinesPart;
+class HistoryPart;
+class ReplayPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
+
+// What the replay window reports: a new slider position (value: the sweep),
+// a step (value: +1 or -1), play or pause, a speed (value: 1, 4, 16), Export
+// Range, and that it was closed.
+enum class ReplayAction { Position, Step, PlayPause, Speed, ExportRange, Close };
 
 class CRFV520View {
 public:
@@ -65,6 +72,12 @@ public:
     // Bytes wait on the serial port (PortInputWatch).
     void onPortInput();
     void onCursorChanged(int cursor, double x, double y, bool tracking);
+    void onReplay(ReplayAction action, int value = 0);
+    // The waterfall's window: the pointer over a row and column (a row below
+    // 0: it left), a click on a row, Escape.
+    void onWaterfallHover(int row, int column);
+    void onWaterfallClicked(int row);
+    void onWaterfallEscape();
 
     // Whether the menu command has behaviour yet; the desktop disables it when not.
     bool menuEnabled(int id) const;
@@ -118,6 +131,15 @@ public:
     // A reference level in the unit the active trace's kind implies; nothing
     // for kinds without a unit.
     std::optional<int> referenceForTrace(int level);
+    // The trace just fetched goes into the sweep history when it came whole.
+    void keepLiveSweep();
+
+    // The sweep history with the holds, the waterfall and the recording, and
+    // the replay of a recording.
+    HistoryPart& history() { return *history_; }
+    const HistoryPart& history() const { return *history_; }
+    ReplayPart& replay() { return *replay_; }
+    const ReplayPart& replay() const { return *replay_; }
 
     // PC data files and instrument memories. The load command is 32811 to
     // 32813 (an instrument memory) or 32814 to 32816 (a PC file).
@@ -138,6 +160,8 @@ private:
     void holdUnbuiltControlsDisabled();
     void routeControl(int id);
     void afterEvent();
+    // A command that needs the instrument ends a replay first.
+    void closeReplayFor(int id, bool menu);
 
     ViewContext ctx_;
     std::unique_ptr<ActiveTracePoints> activePoints_;
@@ -159,6 +183,8 @@ private:
     std::unique_ptr<ShellDialogs> shell_;
     std::unique_ptr<WindowLayoutPart> layout_;
     std::unique_ptr<LimitLinesPart> limits_;
+    std::unique_ptr<HistoryPart> history_;
+    std::unique_ptr<ReplayPart> replay_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;

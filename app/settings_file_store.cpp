@@ -10,7 +10,9 @@ namespace rfv {
 SettingsFileStore::SettingsFileStore(std::string programFolder,
                                      SettingsFile::WorkingDirectory workingDirectory,
                                      std::string firstStartFolder)
-    : file_(programFolder, workingDirectory), ports_(std::move(programFolder), firstStartFolder) {
+    : file_(programFolder, workingDirectory),
+      ports_(programFolder, firstStartFolder),
+      view_(programFolder) {
     file_.setFirstStartFolder(std::move(firstStartFolder));
 }
 
@@ -39,6 +41,18 @@ PortMapText SettingsFileStore::readPortMap() {
 
 bool SettingsFileStore::writePortMap(const PortMap& map, std::string* why) {
     return ports_.write(map, why);
+}
+
+ViewOptionsText SettingsFileStore::readViewOptions() {
+    ViewOptionsText read = view_.read();
+    for (const std::string& line : read.ignored)
+        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", view_.filePath().c_str(),
+                     line.c_str());
+    return read;
+}
+
+bool SettingsFileStore::writeViewOptions(const ViewOptions& options, std::string* why) {
+    return view_.write(options, why);
 }
 
 }  // namespace rfv

@@ -33,12 +33,16 @@ public:
     // are reported on standard error and left out.
     PortMapText readPortMap() override;
     bool writePortMap(const PortMap& map, std::string* why) override;
+    // RFV520-view.ini beside the settings file, read the same way.
+    ViewOptionsText readViewOptions() override;
+    bool writeViewOptions(const ViewOptions& options, std::string* why) override;
 
     SettingsFile& file() { return file_; }
 
 private:
     SettingsFile file_;
     PortMapFile ports_;
+    ViewOptionsFile view_;
 };
 
 }  // namespace rfv

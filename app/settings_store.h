@@ -3,6 +3,7 @@
 // (RFV520.ini beside the program).
 #include <string>
 
+#include "history/view_options.h"
 #include "link/port_map.h"
 #include "model/settings.h"
 #include "model/settings_file.h"
@@ -30,6 +31,9 @@ public:
     // The devices the COM names were pointed at, kept apart from the settings.
     virtual PortMapText readPortMap() { return {}; }
     virtual bool writePortMap(const PortMap&, std::string* /*why*/) { return true; }
+    // The view's own options (holds, waterfall, recordings), apart too.
+    virtual ViewOptionsText readViewOptions() { return {}; }
+    virtual bool writeViewOptions(const ViewOptions&, std::string* /*why*/) { return true; }
 };
 
 }  // namespace rfv

@@ -7,9 +7,11 @@ namespace rfv {
 
 // The view's timer numbers.
 enum class ViewTimer : int {
-    Accumulate = 1,  // one-shot fetch of an accumulated trace
-    Startup = 3,     // one-shot 1 ms after the first update
-    Completion = 5,  // 500 ms poll for sweep complete
+    Accumulate = 1,      // one-shot fetch of an accumulated trace
+    Startup = 3,         // one-shot 1 ms after the first update
+    Completion = 5,      // 500 ms poll for sweep complete
+    ReplayTick = 6,      // 50 ms while a recording plays
+    RecordingFlush = 7,  // 1 s while recording: the sweeps kept go to the file
 };
 
 class Timers {

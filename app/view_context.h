@@ -15,6 +15,7 @@
 #include "display/live_trace.h"
 #include "display/trace_set.h"
 #include "display/zoom_state.h"
+#include "history/utc_time.h"
 #include "link/clock.h"
 #include "link/command_id.h"
 #include "link/serial_link.h"
@@ -87,6 +88,8 @@ struct ViewContext : ViewSeams {
     std::string programFolder;
     // dBm: the reference level is the top edge. The level-units code replaces it.
     ReferenceConversion referenceForSettings = [](int level) { return double(level); };
+    // The time a sweep is kept with (UTC, ms); tests set their own.
+    std::function<std::int64_t()> utcNowMs = systemUtcNowMs;
 
     // 0 when no command layer is attached (nothing can be sent).
     int sendCommand(int id) { return commands ? commands->sendCommand(id) : 0; }

@@ -60,7 +60,7 @@ void ZoomPart::refreshEdgeLabels() {
 void ZoomPart::applyTraceSelection() {
     TraceSet& t = ctx_.traces;
     GraphControl& graph = ctx_.graph;
-    for (int p = 2; p <= GraphControl::kPlots; ++p) graph.setPlotEnabled(p, false);
+    for (int p = 2; p <= GraphControl::kTracePlots; ++p) graph.setPlotEnabled(p, false);
     const int k = t.activeTrace;
     if (k < 1 || k > kStoredTraces) return;
     t.traceViewed[static_cast<std::size_t>(k)] = true;

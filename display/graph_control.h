@@ -1,6 +1,7 @@
 #pragma once
-// The graph component as a model: 11 plots, 2 axes, 11 cursors and colours.
-// The core drives it; the desktop draws it and reports dragged cursors back.
+// The graph component as a model: 11 plots, 2 axes, 11 cursors and colours,
+// and the PC's own plots over them (the holds, a waterfall row). The core
+// drives it; the desktop draws it and reports dragged cursors back.
 #include <array>
 #include <functional>
 #include <string>
@@ -12,7 +13,13 @@ namespace rfv {
 
 class GraphControl {
 public:
-    static constexpr int kPlots = 11;    // 1: live trace, k+1: stored trace k
+    static constexpr int kTracePlots = 11;  // 1: live trace, k+1: stored trace k
+    // Drawn over the traces, in this order.
+    static constexpr int kMaxHoldPlot = 12;
+    static constexpr int kMinHoldPlot = 13;
+    static constexpr int kAveragePlot = 14;
+    static constexpr int kOverlayPlot = 15;  // a waterfall row's sweep, in grey
+    static constexpr int kPlots = 15;
     static constexpr int kCursors = 11;  // 1-2 markers, 3-4 zone, 5-11 band lines
     // Plots of the PC's own after the component's eleven, each kind in a
     // range of its own: 21 and 22 the upper and the lower limit line.
@@ -60,8 +67,12 @@ public:
     using CursorChanged = std::function<void(int cursor, double x, double y, bool tracking)>;
 
     // The markers (cursors 1 and 2) start shown, as the Marker Display menu
-    // starts on "Marker 1 and 2"; the other cursors start hidden.
-    GraphControl() { cursors_[1].visible = cursors_[2].visible = true; }
+    // starts on "Marker 1 and 2"; the other cursors start hidden, and so do
+    // the PC's own plots.
+    GraphControl() {
+        cursors_[1].visible = cursors_[2].visible = true;
+        for (int n = kTracePlots + 1; n <= kPlots; ++n) plots_[n].visible = false;
+    }
 
     // Told of each change; a setter that leaves everything as it was (the same
     // range every sweep) tells nothing. New plot data is always a change.

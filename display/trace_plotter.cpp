@@ -8,8 +8,6 @@
 namespace rfv {
 
 namespace {
-// Levels of a 251-point trace reach display point 1003 (four per point).
-constexpr int kLevelSlots = 1004;
 constexpr int kDisplayPoints = 1000;
 
 // Steps of a 251-point trace and a 1001-point copy both stay inside the record.
@@ -113,20 +111,23 @@ void TracePlotter::plotTrace(int k) {
 
     // The top edge once per trace: in the field-strength units the reference
     // conversion samples the correction table across the whole screen.
-    std::vector<double> levels(kLevelSlots, 0.0);
-    if (points == 1001) {
-        for (int i = 0; i <= kDisplayPoints; ++i)
-            levels[static_cast<std::size_t>(i)] = levelBelowTop(top, height, source[i]);
-    } else {
-        for (int j = 0; j <= 250; ++j) {
-            double level = levelBelowTop(top, height, source[j]);
-            for (int q = 0; q < 4; ++q) levels[static_cast<std::size_t>(4 * j + q)] = level;
-        }
-    }
+    std::vector<double> levels(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i)
+        levels[static_cast<std::size_t>(i)] = levelBelowTop(top, height, source[i]);
+    graph_.setPlotData(k + 1, plotDataOf(levels, zoom_));
+}
 
+std::vector<double> plotDataOf(std::span<const double> levels, const ZoomState& zoom) {
+    if (levels.size() < 2) return {};
+    const int n = kDisplayPoints / (1 << clampZoom(zoom.xZoom));
     // The scroll keeps the window inside the trace.
-    const int s = std::clamp(zoom_.xScroll, 0, kDisplayPoints - n);
-    graph_.setPlotData(k + 1, std::vector<double>(levels.begin() + s, levels.begin() + s + n + 1));
+    const int s = std::clamp(zoom.xScroll, 0, kDisplayPoints - n);
+    const auto last = static_cast<long>(levels.size()) - 1;
+    std::vector<double> out(static_cast<std::size_t>(n) + 1);
+    for (int x = 0; x <= n; ++x)
+        out[static_cast<std::size_t>(x)] =
+            levels[static_cast<std::size_t>(long{s + x} * last / kDisplayPoints)];
+    return out;
 }
 
 std::vector<double> TracePlotter::pointLevels(int k) const {

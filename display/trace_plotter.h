@@ -2,6 +2,7 @@
 // Turns screen counts into levels and draws the live trace and the stored
 // traces on the graph, against the current reference, unit, scale and zoom.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "display/graph_control.h"
@@ -47,6 +48,11 @@ private:
     const ZoomState& zoom_;
     const Reference& reference_;
 };
+
+// A plot's data from the levels of a trace (251 or 1001 of them): the
+// visible window of the 1001 display points, a point of a 251-point trace
+// four display points wide.
+std::vector<double> plotDataOf(std::span<const double> levels, const ZoomState& zoom);
 
 // Line colours of the stored traces, cursor colours, background and grid.
 void applyDisplayColours(GraphControl& graph, const AppOptions& options);

@@ -43,6 +43,8 @@ int CommandProtocol::sendCommand(int id) {
 }
 
 int CommandProtocol::exchange(int id) {
+    if (id == toInt(CommandId::ReadTrace) || id == toInt(CommandId::ReadDetailedTrace))
+        lastTrace_ = {};
     auto text = buildCommandText(id, settings_, options_, state_);
     if (!text) return 0;
     // The program is ending: no command goes out, and none is waited for.
@@ -119,8 +121,8 @@ bool CommandProtocol::readReplyOf(int id) {
 void CommandProtocol::parseTraceRecord(int points) {
     std::span<std::uint8_t> live;
     if (tracePoints_) live = tracePoints_->activeTracePoints();
-    rfv::parseTraceRecord(link_.replyText(), points, options_.model, record_, live,
-                          state_.unchangedTraceCount);
+    lastTrace_ = rfv::parseTraceRecord(link_.replyText(), points, options_.model, record_, live,
+                                       state_.unchangedTraceCount);
 }
 
 void CommandProtocol::decodeVersion(std::string_view reply) {

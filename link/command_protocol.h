@@ -42,6 +42,9 @@ public:
 
     // Parses the reply buffer as a trace record of `points` (250 or 1000).
     void parseTraceRecord(int points);
+    // How the last trace fetch (141 or 142) was parsed; nothing complete
+    // when its exchange failed.
+    const TraceParse& lastTraceParse() const { return lastTrace_; }
 
     // The standard report of a failed exchange. When the last open failed
     // its reason follows; when it was refused for lack of permission, a hint
@@ -66,6 +69,7 @@ private:
     BusyCursor& cursor_;
     MessageSink& messages_;
     TracePointsSink* tracePoints_ = nullptr;
+    TraceParse lastTrace_;
     std::function<DeviceAccess(const std::string&)> accessOf_;
 };
 

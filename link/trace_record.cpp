@@ -150,25 +150,25 @@ std::optional<TraceRecord> TraceRecord::fromBytes(std::span<const std::uint8_t> 
     return r;
 }
 
-void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& rec,
-                      std::span<std::uint8_t> live, int& unchangedTraceCount) {
+TraceParse parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& rec,
+                            std::span<std::uint8_t> live, int& unchangedTraceCount) {
     if (auto nul = reply.find('\0'); nul != std::string_view::npos) reply = reply.substr(0, nul);
     const ModelRow* row = findModel(model);
     const WordList spans = row ? row->spanWords() : WordList{};
     const WordList rbws = row ? row->rbwWords() : WordList{};
 
     int at = findText(reply, "CF");
-    if (at < 0) return;
+    if (at < 0) return {};
     if (const ParsedNumber n = parseNumber(valueText(reply, at, 3)); n.ok)
         rec.recordCenter = limitNumber(NumberField::CenterFrequency, n.value, model);
 
     at = findText(reply, "SP");
-    if (at < 0) return;
+    if (at < 0) return {};
     if (auto i = matchWholeWord(valueText(reply, at, 3), spans)) rec.recordSpan = *i;
 
     at = findText(reply, "RF");
     if (at < 0) at = findText(reply, "\nR");
-    if (at < 0) return;
+    if (at < 0) return {};
     // In the record's own unit, offset included: the range of a shown reference.
     rec.recordReference =
         limitInteger(NumberField::ShownReference, atoiText(valueText(reply, at, 2)), model);
@@ -181,7 +181,7 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     }
 
     at = findText(reply, "ST");
-    if (at < 0) return;
+    if (at < 0) return {};
     std::string t = valueText(reply, at, 3);
     if (t.size() >= 3) {
         std::string_view tv = t;
@@ -191,16 +191,16 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     }
 
     at = findText(reply, "RB");
-    if (at < 0) return;
+    if (at < 0) return {};
     if (auto i = matchWholeWord(valueText(reply, at, 3), rbws)) rec.recordRbw = *i;
 
     at = findText(reply, "VB");
-    if (at < 0) return;
+    if (at < 0) return {};
     if (auto i = matchWholeWord(valueText(reply, at, 3), vbwWords))
         rec.recordVbw = *i == kVbwOffIndex ? kVbwOffRecorded : *i;
 
     at = findText(reply, "SC");
-    if (at < 0) return;
+    if (at < 0) return {};
     switch (atoiText(from(reply, at, 3))) {
         case 2:
             rec.recordScale = 0;
@@ -213,10 +213,11 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
     }
 
     at = findText(reply, "TRACE");
-    if (at < 0) return;
+    if (at < 0) return {};
     std::size_t p = static_cast<std::size_t>(at) + 5;
     const int limit = pointLimit(points);
     int equal = 0;
+    int taken = 0;
     for (int i = 0; i < limit && p < reply.size();) {
         // Signed compare: bytes of 128 and above are separators too.
         if (static_cast<signed char>(reply[p]) < '0') {
@@ -229,11 +230,13 @@ void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord
         rec.recordPoints[idx] = v;
         if (idx < live.size()) live[idx] = v;
         ++i;
+        taken = i;
         p += 3;
     }
     if (points > 0 && equal == points)
         unchangedTraceCount = unchangedTraceCount >= kUnchangedTraceMax ? kUnchangedTraceMax
                                                                         : unchangedTraceCount + 1;
+    return {true, taken};
 }
 
 void TraceRecordEnd::restart() {

@@ -66,13 +66,21 @@ struct TraceRecord {
     bool operator==(const TraceRecord&) const = default;
 };
 
+// How far a parse came: every tag found (the points reached), and how many
+// points it took. Points from pointsTaken on keep the previous record's values.
+struct TraceParse {
+    bool complete = false;
+    int pointsTaken = 0;
+    bool operator==(const TraceParse&) const = default;
+};
+
 // Parses a trace record reply (text up to its NUL) with `points` 250 or 1000.
 // Updates the record, the live trace points (may be empty; never written past
 // its end) and raises unchangedTraceCount when exactly `points` values equal
 // the previous record. Stops at the first missing tag, keeping every later item.
 // The center frequency and the reference level are brought into their ranges.
-void parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& record,
-                      std::span<std::uint8_t> livePoints, int& unchangedTraceCount);
+TraceParse parseTraceRecord(std::string_view reply, int points, int model, TraceRecord& record,
+                            std::span<std::uint8_t> livePoints, int& unchangedTraceCount);
 
 // A trace record reply of `points` (250 or 1000) is complete once the CR LF
 // right after its last point is in: the instrument sends points + 1 of them,

@@ -110,6 +110,7 @@ Instrument::Instrument(const InstrumentConfig& config, SimTime now)
       spectrum_(config.seed),
       epoch_(now) {
     for (const std::string& l : config.refuseOnce) refuseOnce_.push_back(upperCase(l));
+    steppingTone_ = config.steppingTone;
     // A few memories hold traces from the start, each taken with its own settings.
     for (int n : config.filledMemories) {
         if (n < 0 || n >= kMemoryCount) continue;
@@ -220,6 +221,13 @@ int Instrument::autoSweep() const {
 
 void Instrument::takeSweep() {
     SweepLevels s = spectrum_.sweep(setupFor(state_), sweepSerial_++);
+    if (steppingTone_) {
+        const double tone = state_.referenceDbm - 10.0;
+        double& fine = s.fine[static_cast<std::size_t>(toneStep_ % kFinePoints)];
+        double& coarse = s.coarse[static_cast<std::size_t>(toneStep_ % kCoarsePoints)];
+        fine = std::max(fine, tone);
+        coarse = std::max(coarse, tone);
+    }
     int calc = state_.calculation;
     if (!traceValid_ || accumulated_ == 0 || calc == CalcOff || calc == CalcOvr) {
         trace_ = s;
@@ -533,6 +541,7 @@ std::vector<Reply> Instrument::takeDue(SimTime now) {
     if (captureDue_ && *captureDue_ <= now) {
         SimTime due = *captureDue_;
         captureDue_.reset();
+        ++toneStep_;  // the captured sweep and those after it, until the next capture
         if (holding_) {
             takeSweep();
         } else {

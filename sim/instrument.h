@@ -32,6 +32,10 @@ struct InstrumentConfig {
     // Lines (letter case ignored) answered "ERR", without effect, the first
     // time they arrive: a refused command that a retry gets through.
     std::vector<std::string> refuseOnce;
+    // A carrier 10 dB below the reference level that steps one trace point
+    // with every capture: after capture n it stands on point n mod 1001 of a
+    // detailed trace and n mod 251 of a normal one.
+    bool steppingTone = false;
 };
 
 // The instrument's settings; list settings are word indexes.
@@ -153,6 +157,8 @@ private:
     std::optional<SimTime> captureDue_;
     std::optional<SimTime> autoDue_;
     std::vector<std::string> refuseOnce_;
+    bool steppingTone_ = false;
+    std::uint64_t toneStep_ = 0;  // captures completed
 };
 
 }  // namespace rfv::sim

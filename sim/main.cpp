@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --garble P       corrupt each reply byte with probability P\n"
     "  --slow MS        delay each reply by MS milliseconds\n"
     "  --refuse-once L  answer ERR the first time the line L arrives (repeatable)\n"
+    "  --stepping-tone  a carrier that steps one trace point with every capture\n"
     "  --transcript F   write every line and reply, timestamped, to F\n"
     "  -h, --help       print this list and exit\n"
     "  --version        print the version and exit\n";
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--silent") {
             options.silent = true;
+        } else if (a == "--stepping-tone") {
+            config.steppingTone = true;
         } else if (!value(v)) {
             return fail("unknown option or missing value: " + std::string(a));
         } else if (a == "--model") {

@@ -117,8 +117,21 @@ public:
         ports = map;
         return true;
     }
+    ViewOptionsText readViewOptions() override { return {viewOptions, {}}; }
+    bool writeViewOptions(const ViewOptions& o, std::string* why) override {
+        ++viewOptionsWrites;
+        if (!viewOptionsWriteError.empty()) {
+            if (why) *why = viewOptionsWriteError;
+            return false;
+        }
+        viewOptions = o;
+        return true;
+    }
     PortMap ports;  // what the port map file holds
     int portMapWrites = 0;
+    ViewOptions viewOptions;  // what RFV520-view.ini holds
+    int viewOptionsWrites = 0;
+    std::string viewOptionsWriteError;  // set: writing the view options fails with it
     std::string portMapWriteError;  // set: writing the port map fails with it
     std::function<void(AnalyzerSettings&, AppOptions&)> onRead;
     std::function<void()> onWrite;

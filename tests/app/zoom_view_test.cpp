@@ -154,7 +154,7 @@ TEST(ActiveTrace, FollowsTheListAndReloadsTheLiveTrace) {
     EXPECT_EQ(t.activeTrace, 3);
     EXPECT_TRUE(t.traceViewed[3]);
     EXPECT_EQ(z.ctx.liveTrace.recordPoints[500], 150);
-    for (int p = 2; p <= GraphControl::kPlots; ++p) {
+    for (int p = 2; p <= GraphControl::kTracePlots; ++p) {
         EXPECT_EQ(z.ctx.graph.plot(p).enabled, p == 4) << p;
         EXPECT_EQ(z.ctx.graph.plot(p).visible, p == 2 || p == 4) << p;
     }
