@@ -73,7 +73,7 @@ LimitLines LimitLinesPart::resolvedLines(int unit, std::string* why) const {
         const SweepAxis axis = sweepAxis(ctx_.settings.centerFrequency,
                                          hzPerPoint(ctx_.options.model, ctx_.settings.span),
                                          static_cast<int>(levels.size()));
-        const SweepView trace{axis.startHz, axis.stepHz, levels, unit};
+        const LevelSweep trace{axis.startHz, axis.stepHz, levels, unit};
         if (auto taken = lineFromSweep(trace, line.offsetDb)) lines.side(s) = std::move(*taken);
     }
     return lines;
@@ -92,18 +92,18 @@ void LimitLinesPart::liveTraceDrawn() {
         const SweepAxis axis = sweepAxis(ctx_.settings.centerFrequency,
                                          hzPerPoint(ctx_.options.model, ctx_.settings.span),
                                          static_cast<int>(levels.size()));
-        judge(SweepView{axis.startHz, axis.stepHz, levels, unit}, lines, emptyTrace);
+        judge(LevelSweep{axis.startHz, axis.stepHz, levels, unit}, lines, emptyTrace);
     }
     drawLines(lines, unit);
 }
 
-void LimitLinesPart::check(const SweepView& sweep) {
+void LimitLinesPart::check(const LevelSweep& sweep) {
     std::string emptyTrace;
     const LimitLines lines = resolvedLines(sweep.unit, &emptyTrace);
     judge(sweep, lines, emptyTrace);
 }
 
-void LimitLinesPart::judge(const SweepView& sweep, const LimitLines& lines,
+void LimitLinesPart::judge(const LevelSweep& sweep, const LimitLines& lines,
                            const std::string& emptyTrace) {
     if (anyLine() && !dbmToUnit(sweep.unit)) {
         // A stored trace in such a unit gives no line either; the unit says why.

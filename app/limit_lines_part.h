@@ -4,7 +4,7 @@
 // the graph as plots of their own, and Marker to Worst.
 #include <string>
 
-#include "display/sweep_view.h"
+#include "display/level_sweep.h"
 #include "limits/limit_check.h"
 #include "limits/limit_line.h"
 
@@ -26,7 +26,7 @@ public:
     void liveTraceDrawn();
     // Checks a sweep on the frequency axis and settings in force (a hold, a
     // replayed sweep) against the lines, a stored trace line taken afresh.
-    void check(const SweepView& sweep);
+    void check(const LevelSweep& sweep);
 
     const LimitSetup& setup() const { return setup_; }
     // New lines: the live trace is checked and the lines drawn again.
@@ -41,7 +41,7 @@ private:
     // its points; empty when the unit cannot be converted. Names in why an
     // empty stored trace that left no line.
     LimitLines resolvedLines(int unit, std::string* why) const;
-    void judge(const SweepView& sweep, const LimitLines& lines, const std::string& emptyTrace);
+    void judge(const LevelSweep& sweep, const LimitLines& lines, const std::string& emptyTrace);
     void drawLines(const LimitLines& lines, int unit);
 
     ViewContext& ctx_;

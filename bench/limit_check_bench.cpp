@@ -27,7 +27,7 @@ void checkSweep(benchmark::State& state, rfv::Interpolation how) {
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = -70 + 25 * std::sin(static_cast<double>(i) * 0.05);
     // A little beyond the lines on both sides, in dBuV.
-    const rfv::SweepView sweep{460e6, 340e6 / 1000, levels, rfv::UnitDbuv};
+    const rfv::LevelSweep sweep{460e6, 340e6 / 1000, levels, rfv::UnitDbuv};
     // Sweep after sweep on one axis, as the view's checker takes them.
     rfv::LimitChecker checker;
     for (auto _ : state) {
@@ -41,7 +41,7 @@ void checkSweep(benchmark::State& state, rfv::Interpolation how) {
 void BM_LimitCheckFirstSweepLog(benchmark::State& state) {
     const rfv::LimitLines lines{maskOf(-50), maskOf(-95), rfv::Interpolation::LogFrequency};
     std::vector<double> levels(1001, -70);
-    const rfv::SweepView sweep{460e6, 340e6 / 1000, levels, rfv::UnitDbm};
+    const rfv::LevelSweep sweep{460e6, 340e6 / 1000, levels, rfv::UnitDbm};
     for (auto _ : state) benchmark::DoNotOptimize(rfv::checkLimits(sweep, lines).failingPoints);
 }
 BENCHMARK(BM_LimitCheckFirstSweepLog);

@@ -20,7 +20,7 @@ struct ExportPoint {
 };
 
 // The sweep's delivered points in dBm, by ascending frequency, to the Hz.
-std::optional<std::vector<ExportPoint>> exportPoints(const SweepView& sweep, std::string* why) {
+std::optional<std::vector<ExportPoint>> exportPoints(const LevelSweep& sweep, std::string* why) {
     auto refuse = [why](std::string reason) -> std::optional<std::vector<ExportPoint>> {
         if (why) *why = std::move(reason);
         return std::nullopt;
@@ -76,7 +76,7 @@ std::string wsmDateTime(const std::tm& t) {
     return text;
 }
 
-std::optional<std::string> mhzCsvText(const SweepView& sweep, std::string* why) {
+std::optional<std::string> mhzCsvText(const LevelSweep& sweep, std::string* why) {
     const auto points = exportPoints(sweep, why);
     if (!points) return std::nullopt;
     std::string out;
@@ -90,7 +90,7 @@ std::optional<std::string> mhzCsvText(const SweepView& sweep, std::string* why) 
     return out;
 }
 
-std::optional<std::string> wsmCsvText(const SweepView& sweep, const WsmHeader& header,
+std::optional<std::string> wsmCsvText(const LevelSweep& sweep, const WsmHeader& header,
                                       std::string* why) {
     const auto points = exportPoints(sweep, why);
     if (!points) return std::nullopt;
@@ -113,11 +113,11 @@ std::optional<std::string> wsmCsvText(const SweepView& sweep, const WsmHeader& h
     return out;
 }
 
-bool writeMhzCsv(const std::string& path, const SweepView& sweep, std::string* why) {
+bool writeMhzCsv(const std::string& path, const LevelSweep& sweep, std::string* why) {
     return written(path, mhzCsvText(sweep, why), why);
 }
 
-bool writeWsmCsv(const std::string& path, const SweepView& sweep, const WsmHeader& header,
+bool writeWsmCsv(const std::string& path, const LevelSweep& sweep, const WsmHeader& header,
                  std::string* why) {
     return written(path, wsmCsvText(sweep, header, why), why);
 }

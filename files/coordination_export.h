@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "display/sweep_view.h"
+#include "display/level_sweep.h"
 
 namespace rfv {
 
@@ -36,13 +36,13 @@ struct WsmHeader {
 std::string wsmDateTime(const std::tm& t);
 
 // The file's text, or nothing with the reason in why.
-std::optional<std::string> mhzCsvText(const SweepView& sweep, std::string* why);
-std::optional<std::string> wsmCsvText(const SweepView& sweep, const WsmHeader& header,
+std::optional<std::string> mhzCsvText(const LevelSweep& sweep, std::string* why);
+std::optional<std::string> wsmCsvText(const LevelSweep& sweep, const WsmHeader& header,
                                       std::string* why);
 
 // The file replaced whole; false with the reason in why.
-bool writeMhzCsv(const std::string& path, const SweepView& sweep, std::string* why);
-bool writeWsmCsv(const std::string& path, const SweepView& sweep, const WsmHeader& header,
+bool writeMhzCsv(const std::string& path, const LevelSweep& sweep, std::string* why);
+bool writeWsmCsv(const std::string& path, const LevelSweep& sweep, const WsmHeader& header,
                  std::string* why);
 
 }  // namespace rfv

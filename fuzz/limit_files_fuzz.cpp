@@ -44,7 +44,7 @@ void checkSweep(LimitLines lines, int unit) {
     std::vector<double> levels(1001);
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = i % 97 == 0 ? NAN : -100 + static_cast<double>(i % 200);
-    const SweepView sweep{1e3, 1e6, levels, unit};
+    const LevelSweep sweep{1e3, 1e6, levels, unit};
     for (Interpolation how : {Interpolation::Linear, Interpolation::LogFrequency}) {
         lines.interpolation = how;
         const LimitCheck r = checkLimits(sweep, lines);

@@ -29,7 +29,7 @@ std::string hertzText(double hz) {
 
 }  // namespace
 
-void LimitChecker::takeAxis(const SweepView& sweep, bool logarithms) {
+void LimitChecker::takeAxis(const LevelSweep& sweep, bool logarithms) {
     const std::size_t n = sweep.levels.size();
     const bool rising = sweep.stepHz > 0;
     if (axis_.startHz != sweep.startHz || axis_.stepHz != sweep.stepHz || axis_.points != n) {
@@ -91,7 +91,7 @@ void LimitChecker::judgeLine(const LimitLine& line, LimitSide side, Interpolatio
     }
 }
 
-LimitCheck LimitChecker::check(const SweepView& sweep, const LimitLines& lines) {
+LimitCheck LimitChecker::check(const LevelSweep& sweep, const LimitLines& lines) {
     LimitCheck out;
     out.unit = sweep.unit;
     if (lines.empty()) return out;
@@ -143,7 +143,7 @@ LimitCheck LimitChecker::check(const SweepView& sweep, const LimitLines& lines) 
     return out;
 }
 
-LimitCheck checkLimits(const SweepView& sweep, const LimitLines& lines) {
+LimitCheck checkLimits(const LevelSweep& sweep, const LimitLines& lines) {
     return LimitChecker().check(sweep, lines);
 }
 
@@ -168,7 +168,7 @@ std::string limitStatusText(const LimitCheck& check) {
            excessText(check.worstExcessDb) + " dB at " + hertzText(check.worstFrequencyHz);
 }
 
-std::optional<LimitLine> lineFromSweep(const SweepView& sweep, double offsetDb) {
+std::optional<LimitLine> lineFromSweep(const LevelSweep& sweep, double offsetDb) {
     const std::optional<int> shift = dbmToUnit(sweep.unit);
     if (!shift) return std::nullopt;
     std::vector<LimitPoint> points;

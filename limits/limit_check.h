@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/sweep_view.h"
+#include "display/level_sweep.h"
 #include "limits/limit_line.h"
 
 namespace rfv {
@@ -51,12 +51,12 @@ struct LimitCheck {
 // them once, and its working memory.
 class LimitChecker {
 public:
-    LimitCheck check(const SweepView& sweep, const LimitLines& lines);
+    LimitCheck check(const LevelSweep& sweep, const LimitLines& lines);
 
 private:
     // The sweep's points by ascending frequency (a falling axis reversed):
     // frequencies and their logarithms kept for the axis, levels each sweep.
-    void takeAxis(const SweepView& sweep, bool logarithms);
+    void takeAxis(const LevelSweep& sweep, bool logarithms);
     void judgeLine(const LimitLine& line, LimitSide side, Interpolation how, double shift);
 
     std::vector<double> hz_, logHz_;
@@ -71,7 +71,7 @@ private:
 };
 
 // One sweep with a checker of its own.
-LimitCheck checkLimits(const SweepView& sweep, const LimitLines& lines);
+LimitCheck checkLimits(const LevelSweep& sweep, const LimitLines& lines);
 
 // The status bar's text: "PASS", "FAIL 12 points, worst +3.4 dB at 1.0021 GHz",
 // or why nothing was judged; empty without lines.
@@ -79,6 +79,6 @@ std::string limitStatusText(const LimitCheck& check);
 
 // A sweep as a line: each delivered point above 0 Hz in dBm, plus the
 // offset. Nothing when the sweep's unit cannot be taken back to dBm.
-std::optional<LimitLine> lineFromSweep(const SweepView& sweep, double offsetDb);
+std::optional<LimitLine> lineFromSweep(const LevelSweep& sweep, double offsetDb);
 
 }  // namespace rfv

@@ -142,23 +142,26 @@ TEST(LiveSweeps, EveryFetchedTraceGoesIntoTheHistory) {
     EXPECT_EQ(told, (std::vector<std::uint64_t>{1, 2})) << "a limit check hears of each";
 }
 
-// A failed fetch, or a record whose header stops before its points, brings
-// none of this sweep: nothing goes in. A reply that ends inside the points
-// brings those it has; the rest are not delivered.
+// A failed fetch, a record whose header stops before its points, or one cut
+// inside its points (a failed fetch too) brings none of this sweep: nothing
+// goes in. A record of the 250 points the instrument counts brings those; the
+// 251st is not delivered.
 TEST(LiveSweeps, FailedAndPartialFetchesStayOut) {
     HistoryView v;
     v.start();
     v.sweep("ERR\r\n");
     v.sweep(kHeader);  // no TRACE
-    EXPECT_TRUE(v.sweeps().empty());
-
     std::vector<int> cut = trace(100);
     cut.resize(100);
     v.sweep(cut);
+    EXPECT_TRUE(v.sweeps().empty());
+
+    std::vector<int> counted = trace(100);
+    counted.resize(250);
+    v.sweep(counted);
     ASSERT_EQ(v.sweeps().size(), 1u);
     const SweepView s = v.sweeps().newest();
-    EXPECT_DOUBLE_EQ(s.levels[99], v.level(100));
-    EXPECT_TRUE(std::isnan(s.levels[100]));
+    EXPECT_DOUBLE_EQ(s.levels[249], v.level(100));
     EXPECT_TRUE(std::isnan(s.levels[250]));
 }
 
@@ -286,7 +289,7 @@ TEST(ViewMenu, AShapeChangeRestartsTheHoldsAndSaysSo) {
     v.sweep(trace(100, 10, 180));
     v.sweep(trace(100));
     EXPECT_EQ(v.history().holds().sweeps(HoldKind::Max), 2);
-    v.port.answers["SRSF\r\n"] = kHeader + "TRACE\r\n" + std::string(1001 * 3, '0');
+    v.port.answers["SRSF\r\n"] = record(std::vector<int>(1001, 100));
     v.menu(DetailedTrace);
     v.port.arrive("COMP\r\n");
     v.view.onTimer(kCompletion);

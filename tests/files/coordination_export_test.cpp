@@ -25,7 +25,7 @@ std::string golden(const std::string& name) {
 // Five points from 470.125 MHz, 25 kHz apart, in dBuV; the third was not
 // delivered, the fourth is a hair below 0 dBm.
 const std::vector<double> kDbuvLevels{21.75, 22.0, NAN, 106.999, 150.5};
-const SweepView kSweep{470.125e6, 25e3, kDbuvLevels, UnitDbuv};
+const LevelSweep kSweep{470.125e6, 25e3, kDbuvLevels, UnitDbuv};
 const WsmHeader kHeader{"KVA710", "2024-05-01 12:34:56"};
 
 void expectGoldenTexts() {
@@ -50,17 +50,17 @@ TEST(CoordinationExport, GoldenFilesUnderACommaDecimalLocale) {
 
 TEST(CoordinationExport, AFallingAxisIsWrittenByAscendingFrequency) {
     const std::vector<double> reversed(kDbuvLevels.rbegin(), kDbuvLevels.rend());
-    const SweepView falling{470.225e6, -25e3, reversed, UnitDbuv};
+    const LevelSweep falling{470.225e6, -25e3, reversed, UnitDbuv};
     EXPECT_EQ(mhzCsvText(falling, nullptr), golden("scan.mhz.csv"));
 }
 
 TEST(CoordinationExport, NumbersAreWrittenInFull) {
     const std::vector<double> levels{-123456.789, 0.004999};
-    const SweepView wide{9.4e11, 1.5, levels, UnitDbm};
+    const LevelSweep wide{9.4e11, 1.5, levels, UnitDbm};
     EXPECT_EQ(mhzCsvText(wide, nullptr), "940000.000000,-123456.79\r\n940000.000002,0.00\r\n")
         << "1.5 Hz rounds to 2 Hz; nothing cut to a field width";
     const std::vector<double> one{-60};
-    EXPECT_EQ(wsmCsvText(SweepView{500.5, 1, one, UnitDbm}, {"KVA730", "x"}, nullptr),
+    EXPECT_EQ(wsmCsvText(LevelSweep{500.5, 1, one, UnitDbm}, {"KVA730", "x"}, nullptr),
               "Receiver;KVA730\r\nDate/Time;x\r\nRFUnit;dBm\r\n"
               "Frequency Range [kHz];0.501;0.501\r\n0.501;;-60.00\r\n");
 }
@@ -69,7 +69,7 @@ TEST(CoordinationExport, SweepsThatCannotBeWrittenSayWhy) {
     const std::vector<double> level{40};
     const std::vector<double> none{NAN, INFINITY};
     struct Case {
-        SweepView sweep;
+        LevelSweep sweep;
         const char* why;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST(CoordinationExport, FilesAreReplacedWholeOrLeftAsTheyWere) {
 
     // A sweep that cannot be written leaves the file as it was.
     const std::vector<double> level{40};
-    EXPECT_FALSE(writeMhzCsv(mhz, SweepView{1e6, 1, level, UnitDbuaPerM}, &why));
+    EXPECT_FALSE(writeMhzCsv(mhz, LevelSweep{1e6, 1, level, UnitDbuaPerM}, &why));
     EXPECT_EQ(TempFolder::read(mhz), golden("scan.mhz.csv"));
     EXPECT_FALSE(writeWsmCsv(dir.name("no-folder/scan.csv"), kSweep, kHeader, &why));
     EXPECT_FALSE(why.empty());

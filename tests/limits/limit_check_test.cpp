@@ -29,7 +29,7 @@ struct Sweep {
     double startHz, stepHz;
     std::vector<double> levels;
     int unit = UnitDbm;
-    SweepView view() const { return {startHz, stepHz, levels, unit}; }
+    LevelSweep view() const { return {startHz, stepHz, levels, unit}; }
 };
 
 // A sweep of one point at f.

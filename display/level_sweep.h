@@ -10,7 +10,7 @@
 
 namespace rfv {
 
-struct SweepView {
+struct LevelSweep {
     double startHz = 0;              // point 0
     double stepHz = 0;               // between neighbours; 0 when the sweep has no frequency axis
     std::span<const double> levels;  // a level that is not finite was not delivered
