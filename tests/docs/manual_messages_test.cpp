@@ -4,13 +4,22 @@
 //
 // - a text that reads as a sentence: two words or more, ending in ".", "?",
 //   "!", "..." or "…";
-// - a text built from pieces ("Memory " + n + " could not be read."): the
-//   pieces, with whatever is put between them left open;
-// - any text handed straight to a message box, the wait window or standard
-//   error, sentence or not.
+// - a text built from pieces ("Memory " + n + " could not be read.", or
+//   appended piece by piece): the pieces, with whatever is put between them
+//   left open;
+// - any text handed straight to a message box, the wait window, the status
+//   line or standard error, sentence or not;
+// - a text constant (kNoReplyText, kRangeMessage), which the program shows
+//   by its name;
+// - a text of the status line built elsewhere: in a function that makes a
+//   status text (statusText, hoverText, ...) or assigned to a part's status.
 //
 // Menu captions, option help (the manual pages hold that) and the few
 // sentences that are captions are not messages.
+//
+// The manual is ASCII, the program's texts are UTF-8: an em dash in a
+// message is looked for as " - " and an ellipsis character as "...", which
+// is how the manual writes them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,17 +39,28 @@ namespace fs = std::filesystem;
 const fs::path kSource = RFV_SOURCE_DIR;
 
 // Folders of tools and tests, not of the programs a user runs.
-const std::set<std::string> kNotProgramFolders = {"tests", "fuzz", "bench", "sim",
-                                                  "cmake", "docs",  "scripts", "packaging"};
+const std::set<std::string> kNotProgramFolders = {"tests", "fuzz", "bench",   "sim",
+                                                  "cmake", "docs", "scripts", "packaging"};
 
 // Calls that show their text argument to the user.
-const std::set<std::string> kShowingCalls = {"messageBox", "setMessage", "warning",
-                                             "information", "critical",  "question"};
+const std::set<std::string> kShowingCalls = {"messageBox",  "setMessage", "warning",
+                                             "information", "critical",   "question"};
 
-// Sentences of the program that are captions, not messages.
+// The status line's calls (StatusModel), on an object named status: the
+// form has a setText of its own, for captions.
+const std::set<std::string> kStatusCalls = {"setText", "showNote", "show"};
+
+// Functions whose texts make up the status line's texts.
+const std::set<std::string> kStatusFunctions = {"statusText", "limitStatusText", "hoverText",
+                                                "refreshStatus"};
+
+// Texts of the program that are captions or lines of a file, not messages.
 const std::set<std::string> kCaptions = {
     "Companion program of the KVA710, KVA730 and KVA710E spectrum analyzers.",  // About box
     "Other device...",  // an item of Setup's device lists
+    // The updater's own dialog, which the manual tells in words of its own.
+    "ハンディ型スペクトラムアナライザ ＫＶＡ７１０／７３０ 用ＰＣソフト RFV520 Ver",
+    "Frequency Range [kHz];",  // a line of the WSM CSV file
 };
 
 std::string readFile(const fs::path& path) {
@@ -54,12 +74,34 @@ struct Token {
     int line = 0;
 };
 
+std::string utf8Of(unsigned long c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // C++ tokens, enough to tell literals, names and punctuation apart.
 std::vector<Token> tokenize(const std::string& s) {
     std::vector<Token> out;
     int line = 1;
     std::size_t i = 0;
-    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto isWord = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
     while (i < s.size()) {
         const char c = s[i];
         if (c == '\n') {
@@ -94,6 +136,14 @@ std::vector<Token> tokenize(const std::string& s) {
                         continue;
                     }
                     const char e = s[++i];
+                    if (e == 'u' || e == 'U' || e == 'x') {
+                        // A character by its number: \u2014 as UTF-8, \xNN as the byte.
+                        const std::size_t digits = e == 'u' ? 4 : e == 'U' ? 8 : 2;
+                        const unsigned long n = std::stoul(s.substr(i + 1, digits), nullptr, 16);
+                        i += digits;
+                        text += e == 'x' ? std::string(1, static_cast<char>(n)) : utf8Of(n);
+                        continue;
+                    }
                     text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
                 }
                 ++i;
@@ -180,26 +230,80 @@ void addPieces(const std::string& text, std::vector<std::string>& pieces) {
     pieces.push_back(piece);
 }
 
+// The function whose body the brace at open starts, or "" (a block, a
+// lambda, an initialiser).
+std::string functionOpenedAt(const std::vector<Token>& t, std::size_t open) {
+    std::size_t k = open;
+    while (k > 0 && t[k - 1].kind == Token::Word &&
+           (t[k - 1].value == "const" || t[k - 1].value == "override" ||
+            t[k - 1].value == "noexcept" || t[k - 1].value == "final"))
+        --k;
+    if (k == 0 || t[k - 1].value != ")") return {};
+    int depth = 0;
+    for (std::size_t p = k - 1; p > 0; --p) {
+        if (t[p].kind != Token::Punct) continue;
+        if (t[p].value == ")") ++depth;
+        if (t[p].value == "(" && --depth == 0) {
+            const Token& name = t[p - 1];
+            if (name.kind != Token::Word) return {};
+            for (const char* keyword : {"if", "for", "while", "switch", "catch"})
+                if (name.value == keyword) return {};
+            return name.value;
+        }
+    }
+    return {};
+}
+
+bool isTextConstant(const std::string& name) {
+    if (name.size() < 2 || name[0] != 'k' || !std::isupper(static_cast<unsigned char>(name[1])))
+        return false;
+    for (std::string_view end : {"Text", "Message"})
+        if (name.size() > end.size() &&
+            name.compare(name.size() - end.size(), end.size(), end) == 0)
+            return true;
+    return false;
+}
+
 std::vector<Message> messagesIn(const fs::path& file) {
     const std::vector<Token> t = tokenize(readFile(file));
     std::vector<Message> found;
-    std::vector<std::string> calls;  // the name before each open parenthesis
-    std::size_t statement = 0;       // where the statement started
-    bool optionHelp = false;         // inside a QCommandLineOption's statement, braces and all
+    struct Call {
+        std::string name, object;  // object.name( or object->name(
+    };
+    std::vector<Call> calls;          // one for each open parenthesis
+    std::vector<std::string> bodies;  // for each open brace, the function it is in
+    std::size_t statement = 0;        // where the statement started
+    bool optionHelp = false;          // inside a QCommandLineOption's statement, braces and all
     const auto where = [&](std::size_t i) {
         return fs::relative(file, kSource).string() + ":" + std::to_string(t[i].line);
+    };
+    const auto wordAt = [&](std::size_t i, std::size_t back) {
+        return i >= back && t[i - back].kind == Token::Word ? t[i - back].value : std::string();
+    };
+    const auto valueAt = [&](std::size_t i, std::size_t back) {
+        return i >= back ? t[i - back].value : std::string();
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
         if (k.kind == Token::Word && k.value == "QCommandLineOption") optionHelp = true;
         if (k.kind == Token::Punct) {
             if (k.value == ";") optionHelp = false;
-            if (k.value == "(")
-                calls.push_back(i > 0 && t[i - 1].kind == Token::Word ? t[i - 1].value : "");
-            else if (k.value == ")" && !calls.empty())
+            if (k.value == "(") {
+                const bool member =
+                    valueAt(i, 2) == "." || (valueAt(i, 2) == ">" && valueAt(i, 3) == "-");
+                calls.push_back(
+                    {wordAt(i, 1), member ? wordAt(i, valueAt(i, 2) == "." ? 3 : 4) : ""});
+            } else if (k.value == ")" && !calls.empty()) {
                 calls.pop_back();
-            else if (k.value == ";" || k.value == "{" || k.value == "}")
+            } else if (k.value == ";" || k.value == "{" || k.value == "}") {
                 statement = i + 1;
+            }
+            if (k.value == "{") {
+                const std::string name = functionOpenedAt(t, i);
+                bodies.push_back(!name.empty() || bodies.empty() ? name : bodies.back());
+            } else if (k.value == "}" && !bodies.empty()) {
+                bodies.pop_back();
+            }
             continue;
         }
         if (k.kind != Token::Text) continue;
@@ -233,12 +337,23 @@ std::vector<Message> messagesIn(const fs::path& file) {
         const bool inStatement = optionHelp;
         std::string whole;
         for (const std::string& x : texts) whole += x.empty() ? " " : x;
-        const bool shown = !calls.empty() && kShowingCalls.count(calls.back()) != 0;
+        const bool toStatus =
+            (!calls.empty() && calls.back().object == "status" &&
+             kStatusCalls.count(calls.back().name) != 0) ||
+            (!bodies.empty() && kStatusFunctions.count(bodies.back()) != 0) ||
+            (valueAt(i, 1) == "=" &&
+             (wordAt(i, 2) == "status_" || (valueAt(i, 3) == "." && wordAt(i, 4) == "status_")));
+        const bool constant =
+            (valueAt(i, 1) == "=" || valueAt(i, 1) == "{") && isTextConstant(wordAt(i, 2));
+        const bool shown =
+            (!calls.empty() && kShowingCalls.count(calls.back().name) != 0) || toStatus || constant;
         bool toStderr = false;
         for (std::size_t s = statement; s < t.size() && t[s].value != ";"; ++s)
             toStderr = toStderr || t[s].value == "stderr";
         const std::string front = collapsed(texts.front());
-        const bool built = joined && wordCount(front) >= 2 &&
+        // Pieces are joined by + or appended one by one.
+        const bool appended = !calls.empty() && calls.back().name == "append";
+        const bool built = (joined || appended) && wordCount(front) >= 2 &&
                            front.find(' ') != std::string::npos &&
                            std::isupper(static_cast<unsigned char>(front[0]));
         if (whole.find("(&") != std::string::npos || inStatement ||
@@ -279,9 +394,20 @@ std::string messagesTable() {
     return collapsed(manual.substr(start, end - start));
 }
 
+// A text as the ASCII manual writes it: an em dash as " - ", an ellipsis
+// character as "...".
+std::string inAscii(std::string s) {
+    for (const auto& [from, to] :
+         {std::pair<std::string_view, std::string_view>{"\xE2\x80\x94", " - "},
+          {"\xE2\x80\xA6", "..."}})
+        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at))
+            s.replace(at, from.size(), to);
+    return s;
+}
+
 // A piece worth looking for: it has a word of its own.
 std::string lookedFor(const std::string& piece) {
-    std::string p = collapsed(piece);
+    std::string p = collapsed(inAscii(piece));
     while (!p.empty() && (p.front() == ' ' || p.front() == ':' || p.front() == ',')) p.erase(0, 1);
     return wordCount(p) >= 1 && p.size() >= 3 ? p : std::string();
 }
@@ -292,13 +418,19 @@ TEST(ManualMessages, TheSourceShowsTheMessagesItIsKnownFor) {
     for (const Message& m : programMessages())
         for (const std::string& p : m.pieces) pieces.insert(collapsed(p));
     for (const char* known : {
-             "A required file is not found.",        // a constant
-             "Please check connection with",         // built in a variable
-             "Setting completion.",                  // returned in a message record
-             "Please wiat...",                       // the hard copy's wait text
-             "The settings could not be saved to",   // built from pieces
-             "rfv520: cannot open",                  // standard error
-             "The installer file",                   // the updater's
+             "A required file is not found.",                       // a constant
+             "Please check connection with",                        // built in a variable
+             "Setting completion.",                                 // returned in a message record
+             "Please wiat...",                                      // the hard copy's wait text
+             "The settings could not be saved to",                  // built from pieces
+             "rfv520: cannot open",                                 // standard error
+             "The installer file",                                  // the updater's
+             "No reply from the instrument \xE2\x80\x94 retrying",  // the status line, by name
+             "Connecting to",                                       // the status line, built
+             "Holds restarted: the sweep's settings changed",       // a part's status
+             "Max hold",  // made by a status text's function
+             "Limits not checked: the sweep has no frequency axis",
+             "The port could not be opened:",  // appended piece by piece
          })
         EXPECT_TRUE(pieces.count(known) != 0 || pieces.count(std::string(known) + " ") != 0 ||
                     std::any_of(pieces.begin(), pieces.end(),
@@ -307,12 +439,20 @@ TEST(ManualMessages, TheSourceShowsTheMessagesItIsKnownFor) {
     for (const std::string& p : pieces) {
         EXPECT_EQ(p.find("(&"), std::string::npos) << "a menu caption: " << p;
         EXPECT_NE(p, "Serial device to use instead of the COM setting.") << "option help";
+        EXPECT_NE(p, "Meas OFF") << "a caption the form's setText shows";
     }
 }
 
 TEST(ManualMessages, EveryMessageIsInTheManualsTable) {
     const std::string table = messagesTable();
     ASSERT_FALSE(table.empty()) << "docs/README.txt has no \"Messages\" section";
+    EXPECT_EQ(inAscii("a \xE2\x80\x94 b\xE2\x80\xA6"), "a  -  b...");
+    // Help shows it as it is, on any desktop: ASCII alone.
+    const std::string manual = readFile(kSource / "docs" / "README.txt");
+    const auto wide = std::find_if(manual.begin(), manual.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+    EXPECT_EQ(wide, manual.end()) << "docs/README.txt is not ASCII at byte "
+                                  << (wide - manual.begin());
     for (const Message& m : programMessages())
         for (const std::string& piece : m.pieces) {
             const std::string p = lookedFor(piece);
