@@ -7,6 +7,7 @@ BEGIN {
   picture["3. Connecting the analyzer"] = "![Setup, page Comm Setup, with the devices of the COM names](setup-comm.png)"
   picture["4. The window"] = "![The main window in Run, marker 1 on the carrier at 993 MHz](main-window.png)"
   picture["A small window"] = "![The window below 966 x 690: the graph and the summary](small-window.png)"
+  picture["15. The View menu: holds and recordings"] = "![Max Hold and Min Hold of the PC over the live trace](holds.png)"
   inMessages = 0; n = 0
 }
 { line[++n] = $0 }
