@@ -6,21 +6,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
 
-namespace {
-QString latin(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-}  // namespace
-
 MarkerConversionDialog::MarkerConversionDialog(MarkerConversion& rules, QWidget* parent)
     : QDialog(parent),
       rules_(rules),
-      logarithmic_(new QRadioButton(latin(rules.logarithmicText()), this)),
-      linear_(new QRadioButton(latin(rules.linearText()), this)) {
+      logarithmic_(new QRadioButton(programText(rules.logarithmicText()), this)),
+      linear_(new QRadioButton(programText(rules.linearText()), this)) {
     setWindowTitle("Marker Conversion");
     logarithmic_->setObjectName("radio1024");
     linear_->setObjectName("radio1025");

@@ -8,15 +8,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
 
 namespace {
-
-QString latin(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 // The column each group box stands in, top to bottom, and the order of its
 // radios on screen: the antennas read EA11 to EA16, then USER.
@@ -55,18 +52,19 @@ MeasuringFunctionDialog::MeasuringFunctionDialog(MeasuringFunctionChoice& rules,
         QWidget* holder = this;
         QVBoxLayout* column = columns[place.column];
         if (!place.group.empty()) {
-            auto* box = new QGroupBox(latin(place.group), this);
+            auto* box = new QGroupBox(programText(place.group), this);
             column->addWidget(box);
             column = new QVBoxLayout(box);
             holder = box;
         }
         for (int id : place.radios) {
             const MeasuringFunctionRadio* r = radioRow(id);
-            auto* button = new QRadioButton(latin(r->text), holder);
+            auto* button = new QRadioButton(programText(r->text), holder);
             button->setObjectName(QString("radio%1").arg(id));
             // "Total" and "USER" stand in more than one box: the name says which.
-            button->setAccessibleName(
-                place.group.empty() ? latin(r->text) : latin(place.group) + " " + latin(r->text));
+            button->setAccessibleName(place.group.empty()
+                                          ? programText(r->text)
+                                          : programText(place.group) + " " + programText(r->text));
             button->setEnabled(rules.enabled(id));
             button->setChecked(rules.checked(id));
             group->addButton(button, id);

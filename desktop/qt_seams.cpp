@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/file_filter_list.h"
+#include "desktop/program_text.h"
 #include "desktop/window_pictures.h"
 
 namespace rfv {
@@ -21,10 +22,6 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
 }
-QString latin(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 QStringList filterList(const FileChooserRequest& request) {
     QStringList filters;
     for (const FileFilter& f : request.filters) filters << qtFilter(f);
@@ -105,8 +102,8 @@ void showMessageBox(QWidget* parent, const std::string& text, const std::string&
                                     : icon == MessageIcon::Error ? QMessageBox::Critical
                                                                  : QMessageBox::Information;
     // No caption given: the program's title, as the platform's default box does.
-    QMessageBox box(qicon, caption.empty() ? QString("RFV520") : latin(caption), latin(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(qicon, caption.empty() ? QString("RFV520") : programText(caption),
+                    programText(text), QMessageBox::Ok, parent);
     // A file name or a reply in the text is shown as it stands, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

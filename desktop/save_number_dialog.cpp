@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
@@ -18,9 +19,6 @@ namespace {
 constexpr int kTypedMaximum = 999;  // 100 is typed for a save; the buttons stop at 99
 constexpr int kWidthDialogUnits = 187;
 
-QString latin(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 }  // namespace
 
 MemoryNumberBox::MemoryNumberBox(int stepMinimum, int stepMaximum, QWidget* parent)
@@ -47,7 +45,7 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
       end_(new MemoryNumberBox(rules.upDownMinimum(), rules.upDownMaximum(), this)),
       trace_(new QCheckBox("Trace", this)),
       param_(new QCheckBox("Param", this)) {
-    setWindowTitle(latin(rules.caption()));
+    setWindowTitle(programText(rules.caption()));
     auto* startLabel = new QLabel("Start number", this);
     auto* endLabel = new QLabel("End number", this);
     startLabel->setBuddy(start_);
@@ -94,8 +92,8 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
     // only, and its caption would not fit a window shrunk to it.
     const QMargins m = layout->contentsMargins();
     const int width = fontMetrics().averageCharWidth() * kWidthDialogUnits / 4;
-    layout->addItem(new QSpacerItem(width - m.left() - m.right(), 0, QSizePolicy::Fixed,
-                                    QSizePolicy::Minimum));
+    layout->addItem(
+        new QSpacerItem(width - m.left() - m.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     start_->setFocus();
     start_->selectAll();
@@ -107,14 +105,14 @@ void SaveNumberDialog::accept() {
     rules_.checkTrace(trace_->isChecked());
     rules_.checkParam(param_->isChecked());
     if (const std::optional<std::string> refused = rules_.confirm()) {
-        refusal_ = latin(*refused);
+        refusal_ = programText(*refused);
         if (showsRefusal_) showMessageBox(this, *refused, "", MessageIcon::Warning);
         start_->setFocus();
         return;
     }
     if (const std::optional<std::string> question = rules_.question()) {
         // No by default: a second Enter erases nothing.
-        QMessageBox box(QMessageBox::Question, windowTitle(), latin(*question),
+        QMessageBox box(QMessageBox::Question, windowTitle(), programText(*question),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setDefaultButton(QMessageBox::No);
         if (box.exec() != QMessageBox::Yes) {

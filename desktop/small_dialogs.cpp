@@ -11,15 +11,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
 
 namespace {
-
-QString latin(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 QDialogButtonBox* okButton(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
@@ -31,13 +28,15 @@ QDialogButtonBox* okButton(QDialog* dialog) {
 }  // namespace
 
 AboutDialog::AboutDialog(const AboutTexts& t, QWidget* parent)
-    : QDialog(parent), model_(new QLabel(latin(t.model))), version_(new QLabel(latin(t.version))) {
-    setWindowTitle(latin(t.caption));
+    : QDialog(parent),
+      model_(new QLabel(programText(t.model))),
+      version_(new QLabel(programText(t.version))) {
+    setWindowTitle(programText(t.caption));
     auto* icon = new QLabel;
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     icon->setAccessibleName("RFV520");
-    auto* program = new QLabel(latin(t.program));
-    auto* notice = new QLabel(latin(t.notice));
+    auto* program = new QLabel(programText(t.program));
+    auto* notice = new QLabel(programText(t.notice));
     notice->setWordWrap(true);
     model_->setObjectName("static1219");
     version_->setObjectName("static1225");

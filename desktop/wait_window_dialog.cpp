@@ -2,11 +2,13 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "desktop/program_text.h"
 
 namespace rfv {
 
@@ -15,8 +17,8 @@ namespace {
 constexpr int kWidth = 300;
 constexpr int kHeight = 130;
 
-QString latin(const std::string& s) {
-    QString text = QString::fromLatin1(s.data(), qsizetype(s.size()));
+QString shown(const std::string& s) {
+    QString text = programText(s);
     text.remove('\r');
     return text;
 }
@@ -45,8 +47,8 @@ WaitWindowDialog::WaitWindowDialog(const WaitWindowState& state, QWidget* parent
 
 void WaitWindowDialog::reflect(const WaitWindowState& state) {
     state_ = state;
-    setWindowTitle(state.caption.empty() ? QString("RFV520") : latin(state.caption));
-    showMessage(latin(state.message));
+    setWindowTitle(state.caption.empty() ? QString("RFV520") : shown(state.caption));
+    showMessage(shown(state.message));
     cancel_->setVisible(state.cancelVisible);
     cancel_->setEnabled(!(state.stop && state.stop->requested()));
     progress_->setVisible(state.progressVisible);

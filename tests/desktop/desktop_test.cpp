@@ -1054,6 +1054,27 @@ TEST(QtSeams, TheChosenFilterGivesTheExtensionTheOverwriteQuestionNames) {
     }
 }
 
+// A message names a file in the user's own letters: the program's texts are
+// UTF-8 (outside text in them made printable), never read as Latin-1.
+TEST(QtSeams, AMessageShowsAPathInItsOwnLetters) {
+    app();
+    QtDialogs dialogs;
+    const std::string path = "/home/j\xC3\xB6rg/\xE6\xB8\xAC\xE5\xAE\x9A.dat";
+    QString shown, caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    dialogs.messageBox("Load went wrong.\n\n" + path + " is not a regular file.",
+                       "Read error \xE2\x80\x94 RFV520", MessageIcon::Warning);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("/home/j\u00f6rg/\u6e2c\u5b9a.dat")))
+        << shown.toStdString();
+    EXPECT_EQ(caption, QString::fromUtf8("Read error \u2014 RFV520"));
+}
+
 TEST(QtSeams, TimersRunByNumberUntilStopped) {
     app();
     std::vector<int> fired;
