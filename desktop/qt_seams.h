@@ -2,6 +2,7 @@
 // Qt implementations of the view's seams: message boxes, file choosers and
 // the other dialogs, numbered timers, the main window's placement and
 // pictures, and the busy cursor.
+#include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -13,7 +14,6 @@
 #include "desktop/wait_window_driver.h"
 #include "link/posix_serial_port.h"
 
-class QMainWindow;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
