@@ -118,6 +118,8 @@ bool SettingsTransfer::ask(int id) {
     }
     if (unansweredInARow_ < 2) return true;
     transferEnded_ = true;
+    // The start-up exchange ends here: the window no longer says it connects.
+    if (ctx_.display.startPhase) ctx_.status.clear(StatusField::Link);
     ctx_.showConnectionError();
     return false;
 }

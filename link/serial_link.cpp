@@ -204,7 +204,8 @@ int SerialLink::readWaiting(std::uint8_t* destination, int max) {
 }
 
 int SerialLink::writeRaw(const std::uint8_t* bytes, int n) {
-    if (n <= 0) return 0;
+    // The program is ending: no capture is started, nor anything else asked.
+    if (n <= 0 || stopRequested()) return 0;
     int written = port_.write(bytes, n);
     return written < 0 ? 0 : written;
 }

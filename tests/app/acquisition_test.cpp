@@ -12,6 +12,7 @@
 
 #include "app/menu_ids.h"
 #include "instrument_port.h"
+#include "link/stop_request.h"
 #include "model/control_ids.h"
 #include "model/word_list.h"
 #include "view_harness.h"
@@ -220,6 +221,19 @@ TEST(AcquisitionCycle, RunFetchesAtOnceThenCapturesAndFollowsEachCompletion) {
     EXPECT_EQ(a.port.pending(), "");
     a.fire(kCompletion);
     EXPECT_EQ(a.port.takeWritten(), "") << "one COMP, one cycle";
+}
+
+// Once the program is to end, a completion that comes starts no cycle: no
+// fetch, and no new capture left running on the instrument.
+TEST(AcquisitionCycle, NothingGoesOutOnceTheProgramIsToEnd) {
+    Acq a;
+    StopRequest stop;
+    a.ctx.link.setStopRequest(&stop);
+    a.run();
+    a.port.arrive("COMP\r\n");
+    stop.request();
+    a.fire(kCompletion);
+    EXPECT_EQ(a.port.takeWritten(), "");
 }
 
 // A completion is taken up however the line splits it over the polls; bytes

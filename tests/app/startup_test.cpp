@@ -93,6 +93,40 @@ TEST(StartupExchange, TheStartFormShowsThePcSettingsAndTheConnectionUntilTheExch
     }
 }
 
+// However the start-up exchange ends, its connection message is shown with
+// the status line no longer saying that the window connects.
+TEST(StartupExchange, TheConnectingStateHasGoneWhenTheConnectionMessageShows) {
+    const struct {
+        const char* name;
+        bool attached;
+        int startSetup;
+    } cases[] = {
+        {"a silent line", false, 0},
+        {"All Reading cut", true, 0},
+        {"All Setting cut", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness h;
+        h.port.attached = c.attached;
+        h.store.onRead = [&c](AnalyzerSettings&, AppOptions& o) {
+            o.startSetup = c.startSetup;
+            o.comPort = 0;
+        };
+        for (int id :
+             {cmd::QueryCenterFrequency, cmd::QuerySpan, cmd::SetSpan, cmd::SetReferenceLevel})
+            h.sender.script[id] = unanswered("Read error");
+        std::vector<std::string> shownWithMessage;
+        h.sender.onConnectionError = [&h, &shownWithMessage] {
+            shownWithMessage.push_back(h.ctx.status.text(StatusField::Link));
+        };
+        h.view.showStartForm();
+        ASSERT_NE(h.ctx.status.text(StatusField::Link), "");
+        h.view.connectAtStart();
+        EXPECT_EQ(shownWithMessage, std::vector<std::string>{""});
+    }
+}
+
 TEST(StartupExchange, NothingConnectedShowsThePcSettings) {
     ViewHarness h;
     h.store.onRead = storedSettings;

@@ -153,12 +153,16 @@ public:
         if (auto it = script.find(id); it != script.end()) return it->second(ctx_);
         return 1;
     }
-    void showConnectionError() override { ++connectionErrors; }
+    void showConnectionError() override {
+        ++connectionErrors;
+        if (onConnectionError) onConnectionError();
+    }
 
     std::map<int, std::function<int(ViewContext&)>> script;
     std::vector<int> sent;
     std::vector<int> measurementAtSend;
     int connectionErrors = 0;
+    std::function<void()> onConnectionError;  // while the message is on screen
 
 private:
     ViewContext& ctx_;
