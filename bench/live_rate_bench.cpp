@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,37 @@ private:
     QTimer timer_;
 };
 
+// kva-sim at a baud rate, its transcript in a temporary folder that goes
+// with it.
+struct SimRun {
+    std::string folder, log;
+    std::unique_ptr<rfv::test::SimProcess> sim;
+    ~SimRun() {
+        sim.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+std::unique_ptr<SimRun> startSim(benchmark::State& state, int baud) {
+    char pattern[] = "/tmp/rfv520-rate.XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return nullptr;
+    }
+    auto run = std::make_unique<SimRun>();
+    run->folder = pattern;
+    run->log = run->folder + "/transcript.txt";
+    std::string why;
+    run->sim = rfv::test::SimProcess::start(
+        {"--baud", std::to_string(baud), "--transcript", run->log}, &why);
+    if (!run->sim) {
+        state.SkipWithError(("kva-sim did not start: " + why).c_str());
+        return nullptr;
+    }
+    return run;
+}
+
 // Fetches of the measured stretch, and the bytes of one whole cycle, from
 // the simulator's transcript: the rate, the line's limit and their ratio.
 // The limit leaves out the instrument's sweep, which every cycle waits for
@@ -138,20 +170,11 @@ void LiveRate(benchmark::State& state) {
     const bool detailed = points == 1001;
     const std::string fetch = detailed ? "SRSF\r\n" : "SRSCURR\r\n";
     for (auto _ : state) {
-        char pattern[] = "/tmp/rfv520-rate.XXXXXX";
-        if (!::mkdtemp(pattern)) {
-            state.SkipWithError("no temporary folder");
-            return;
-        }
-        const std::string folder = pattern;
-        const std::string log = folder + "/transcript.txt";
-        std::string why;
-        auto sim = rfv::test::SimProcess::start(
-            {"--baud", std::to_string(baud), "--transcript", log}, &why);
-        if (!sim) {
-            state.SkipWithError(("kva-sim did not start: " + why).c_str());
-            return;
-        }
+        const std::unique_ptr<SimRun> run = startSim(state, baud);
+        if (!run) return;
+        const std::string& folder = run->folder;
+        const std::string& log = run->log;
+        const auto& sim = run->sim;
         int baudIndex = 0;
         while (rfv::baudRateValues[static_cast<std::size_t>(baudIndex)] != baud) ++baudIndex;
         qint64 pause = 0;
@@ -178,9 +201,6 @@ void LiveRate(benchmark::State& state) {
 
         if (!measureRate(state, log, fetch, baud)) return;
         state.counters["window_pause_ms"] = double(pause);
-        std::error_code ec;
-        sim.reset();
-        std::filesystem::remove_all(folder, ec);
     }
 }
 
@@ -197,20 +217,11 @@ BENCHMARK(LiveRate)
 void HeadlessRate(benchmark::State& state) {
     constexpr int kBaud = 57600;
     for (auto _ : state) {
-        char pattern[] = "/tmp/rfv520-headless-rate.XXXXXX";
-        if (!::mkdtemp(pattern)) {
-            state.SkipWithError("no temporary folder");
-            return;
-        }
-        const std::string folder = pattern;
-        const std::string log = folder + "/transcript.txt";
-        std::string why;
-        auto sim = rfv::test::SimProcess::start(
-            {"--baud", std::to_string(kBaud), "--transcript", log}, &why);
-        if (!sim) {
-            state.SkipWithError(("kva-sim did not start: " + why).c_str());
-            return;
-        }
+        const std::unique_ptr<SimRun> run = startSim(state, kBaud);
+        if (!run) return;
+        const std::string& folder = run->folder;
+        const std::string& log = run->log;
+        const auto& sim = run->sim;
         {
             rfv::test::SimLine line(sim->link());
             if (line.exchange("SWEEP" + std::string(rfv::sweepWords.wordOr(0))).find("OK") ==
@@ -246,9 +257,6 @@ void HeadlessRate(benchmark::State& state) {
             return;
         }
         if (!measureRate(state, log, "SRSCURR\r\n", kBaud)) return;
-        std::error_code ec;
-        sim.reset();
-        std::filesystem::remove_all(folder, ec);
     }
 }
 
