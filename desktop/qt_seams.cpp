@@ -130,6 +130,16 @@ void QtDialogs::closeModeless(WaitWindow& window) {
     waitDriver_.closeModeless(window);
 }
 
+QtMainWindow::QtMainWindow(QMainWindow& window) : window_(&window) {}
+
+void QtMainWindow::setWindow(QMainWindow* window) {
+    window_ = window;
+}
+
+QMainWindow* QtMainWindow::window() const {
+    return window_;
+}
+
 void QtMainWindow::place(const Rect& frame) {
     if (!window_) return;
     // The frame size includes the window decorations, as the placement does;

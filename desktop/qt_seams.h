@@ -69,10 +69,12 @@ QString qtFilter(const FileFilter& filter);
 
 class QtMainWindow final : public MainWindow {
 public:
+    // Out of line: the pointer's conversions need the whole QMainWindow,
+    // which a file including this one may not have.
     QtMainWindow() = default;
-    explicit QtMainWindow(QMainWindow& window) : window_(&window) {}
-    void setWindow(QMainWindow* window) { window_ = window; }
-    QMainWindow* window() const { return window_; }
+    explicit QtMainWindow(QMainWindow& window);
+    void setWindow(QMainWindow* window);
+    QMainWindow* window() const;
     void place(const Rect& frame) override;
     void setShowState(ShowState state) override;
     // Closes from the event loop, after the running handler has returned.

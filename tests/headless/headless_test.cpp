@@ -538,6 +538,22 @@ TEST_F(Headless, InstrumentAndFileErrorsEndWithStatus3) {
     EXPECT_EQ(folder.entries(), 6u);
 }
 
+// An instrument that stops answering in the middle (a pulled cable) ends the
+// capture with status 3, and the sweeps taken before are in the file.
+TEST_F(Headless, AnInstrumentThatStopsAnsweringKeepsTheSweepsSoFar) {
+    // The start-up exchange takes some 40 lines, a sweep three.
+    startSim({"--cut-after", "60"});
+    const Finished f = capture("cut.csv", {"--sweeps", "1000", "--format", "csv"});
+    EXPECT_EQ(f.status, 3) << f.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        f.err, m, std::regex("\nrfv520: the instrument stopped answering after ([0-9]+) sweeps\n$")))
+        << f.err;
+    const std::size_t sweeps = std::stoul(m[1]);
+    EXPECT_GE(sweeps, 1u);
+    expectCsvShape(read("cut.csv"), sweeps, 251);
+}
+
 // SIGTERM in the middle ends the capture after the exchange in progress,
 // with every sweep taken whole in the file; meanwhile no platform plugin is
 // loaded (nor could one be: there is no display).
