@@ -3,9 +3,13 @@
 // for 251 and 1001 points at 57600 and 19200 baud with the 10 ms sweep, and
 // the longest time the window's thread went without running its own timer
 // meanwhile. watch:0 takes up each completion at the poll's 500 ms tick only,
-// watch:1 as it arrives on the port.
+// watch:1 as it arrives on the port. HeadlessRate measures the same for
+// `rfv520 --headless` writing a CSV file, at 57600 baud and 251 points.
 //   build/bin/bench_live_rate [--seconds=N] [google benchmark options]
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "desktop/program.h"
 #include "link/command_id.h"
 #include "model/control_ids.h"
+#include "model/model_table.h"
 #include "model/word_list.h"
 #include "tests/support/sim_process.h"
 
@@ -96,6 +102,67 @@ private:
     QTimer timer_;
 };
 
+// kva-sim at a baud rate, its transcript in a temporary folder that goes
+// with it.
+struct SimRun {
+    std::string folder, log;
+    std::unique_ptr<rfv::test::SimProcess> sim;
+    ~SimRun() {
+        sim.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+std::unique_ptr<SimRun> startSim(benchmark::State& state, int baud) {
+    char pattern[] = "/tmp/rfv520-rate.XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return nullptr;
+    }
+    auto run = std::make_unique<SimRun>();
+    run->folder = pattern;
+    run->log = run->folder + "/transcript.txt";
+    std::string why;
+    run->sim = rfv::test::SimProcess::start(
+        {"--baud", std::to_string(baud), "--transcript", run->log}, &why);
+    if (!run->sim) {
+        state.SkipWithError(("kva-sim did not start: " + why).c_str());
+        return nullptr;
+    }
+    return run;
+}
+
+// Fetches of the measured stretch, and the bytes of one whole cycle, from
+// the simulator's transcript: the rate, the line's limit and their ratio.
+// The limit leaves out the instrument's sweep, which every cycle waits for
+// between CAPT and COMP; ratio_with_sweep counts it in (the 10 ms sweep).
+bool measureRate(benchmark::State& state, const std::string& log, const std::string& fetch,
+                 int baud) {
+    constexpr double kSweepSeconds = rfv::kSweepSeconds[0];
+    const std::vector<Entry> entries = transcript(log);
+    std::vector<std::size_t> fetches;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].direction == '<' && entries[i].text == fetch) fetches.push_back(i);
+    if (fetches.size() < 4) {
+        state.SkipWithError("too few traces");
+        return false;
+    }
+    const std::size_t first = fetches[1], last = fetches[fetches.size() - 2];
+    const double seconds = entries[last].t - entries[first].t;
+    const double rate = double(fetches.size() - 3) / seconds;
+    std::size_t bytes = 0;
+    for (std::size_t i = fetches[1]; i < fetches[2]; ++i) bytes += entries[i].text.size();
+    const double limit = double(baud) / (10.0 * double(bytes));
+    state.SetIterationTime(seconds);
+    state.counters["traces_per_s"] = rate;
+    state.counters["limit_per_s"] = limit;
+    state.counters["ratio"] = rate / limit;
+    state.counters["ratio_with_sweep"] = rate * (1 / limit + kSweepSeconds);
+    state.counters["bytes_per_cycle"] = double(bytes);
+    return true;
+}
+
 void LiveRate(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const int baud = static_cast<int>(state.range(1));
@@ -103,20 +170,11 @@ void LiveRate(benchmark::State& state) {
     const bool detailed = points == 1001;
     const std::string fetch = detailed ? "SRSF\r\n" : "SRSCURR\r\n";
     for (auto _ : state) {
-        char pattern[] = "/tmp/rfv520-rate.XXXXXX";
-        if (!::mkdtemp(pattern)) {
-            state.SkipWithError("no temporary folder");
-            return;
-        }
-        const std::string folder = pattern;
-        const std::string log = folder + "/transcript.txt";
-        std::string why;
-        auto sim = rfv::test::SimProcess::start(
-            {"--baud", std::to_string(baud), "--transcript", log}, &why);
-        if (!sim) {
-            state.SkipWithError(("kva-sim did not start: " + why).c_str());
-            return;
-        }
+        const std::unique_ptr<SimRun> run = startSim(state, baud);
+        if (!run) return;
+        const std::string& folder = run->folder;
+        const std::string& log = run->log;
+        const auto& sim = run->sim;
         int baudIndex = 0;
         while (rfv::baudRateValues[static_cast<std::size_t>(baudIndex)] != baud) ++baudIndex;
         qint64 pause = 0;
@@ -141,30 +199,8 @@ void LiveRate(benchmark::State& state) {
             pause = meter.longest;
         }
 
-        // Fetches of the measured stretch, and the bytes of one whole cycle.
-        const std::vector<Entry> entries = transcript(log);
-        std::vector<std::size_t> fetches;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].direction == '<' && entries[i].text == fetch) fetches.push_back(i);
-        if (fetches.size() < 4) {
-            state.SkipWithError("too few traces");
-            return;
-        }
-        const std::size_t first = fetches[1], last = fetches[fetches.size() - 2];
-        const double seconds = entries[last].t - entries[first].t;
-        const double rate = double(fetches.size() - 3) / seconds;
-        std::size_t bytes = 0;
-        for (std::size_t i = fetches[1]; i < fetches[2]; ++i) bytes += entries[i].text.size();
-        const double limit = double(baud) / (10.0 * double(bytes));
-        state.SetIterationTime(seconds);
-        state.counters["traces_per_s"] = rate;
-        state.counters["limit_per_s"] = limit;
-        state.counters["ratio"] = rate / limit;
-        state.counters["bytes_per_cycle"] = double(bytes);
+        if (!measureRate(state, log, fetch, baud)) return;
         state.counters["window_pause_ms"] = double(pause);
-        std::error_code ec;
-        sim.reset();
-        std::filesystem::remove_all(folder, ec);
     }
 }
 
@@ -174,6 +210,57 @@ BENCHMARK(LiveRate)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The capture without a window: a copy of rfv520 in a folder of its own (no
+// settings file: 251 points), on the simulator with the 10 ms sweep, for the
+// measured seconds and the start's 1.5 s.
+void HeadlessRate(benchmark::State& state) {
+    constexpr int kBaud = 57600;
+    for (auto _ : state) {
+        const std::unique_ptr<SimRun> run = startSim(state, kBaud);
+        if (!run) return;
+        const std::string& folder = run->folder;
+        const std::string& log = run->log;
+        const auto& sim = run->sim;
+        {
+            rfv::test::SimLine line(sim->link());
+            if (line.exchange("SWEEP" + std::string(rfv::sweepWords.wordOr(0))).find("OK") ==
+                std::string::npos) {
+                state.SkipWithError("the sweep time was not taken");
+                return;
+            }
+        }
+        const std::string program = folder + "/rfv520";
+        std::filesystem::copy_file(RFV520_PATH, program);
+        const std::string seconds = std::to_string(gSeconds) + ".5";
+        const std::vector<std::string> args = {program,      "--headless",
+                                               "--device",   sim->link(),
+                                               "--baud",     std::to_string(kBaud),
+                                               "--duration", seconds,
+                                               "--out",      folder + "/capture.csv",
+                                               "--format",   "csv"};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = -1;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("rfv520 --headless did not end well");
+            return;
+        }
+        if (!measureRate(state, log, "SRSCURR\r\n", kBaud)) return;
+    }
+}
+
+BENCHMARK(HeadlessRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "desktop/program.h"
 #include "desktop/termination_signals.h"
+#include "headless/headless_main.h"
 #include "model/printable_text.h"
 #include "model/settings_location.h"
 #include "model/word_list.h"
@@ -26,6 +27,7 @@ struct CommandLine {
         for (const QCommandLineOption* o :
              {&help, &version, &device, &baud, &screenshot, &screenshotDelay})
             parser.addOption(*o);
+        parser.addOptions(rfv::headlessCommandLineOptions());
     }
 
     QCommandLineParser parser;
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     CommandLine line;
     QStringList arguments;
     for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
-    line.parser.parse(arguments);
+    const bool parsed = line.parser.parse(arguments);
     if (line.parser.isSet(line.help)) {
         const QCoreApplication named(argc, argv);  // the usage line names the program
         std::fputs(qPrintable(line.parser.helpText()), stdout);
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
         std::printf("rfv520 %.*s\n", static_cast<int>(rfv::kProgramVersion.size()),
                     rfv::kProgramVersion.data());
         return 0;
+    }
+    // The capture without a window never makes the widgets' application object.
+    if (line.parser.isSet("headless")) return rfv::runHeadless(argc, argv, line.parser, parsed);
+    if (const std::string problem =
+            rfv::headlessOnlyOptionProblem(rfv::givenCommandLine(line.parser, parsed));
+        !problem.empty()) {
+        std::fprintf(stderr, "rfv520: %s\n", problem.c_str());
+        return 2;
     }
 
     // Only a run with a window makes the widgets' application object (it

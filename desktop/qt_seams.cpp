@@ -8,9 +8,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "app/file_filter_list.h"
 #include "desktop/program_text.h"
@@ -129,30 +127,14 @@ void QtDialogs::closeModeless(WaitWindow& window) {
     waitDriver_.closeModeless(window);
 }
 
-QtTimers::QtTimers(std::function<void(int)> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+QtMainWindow::QtMainWindow(QMainWindow& window) : window_(&window) {}
 
-QtTimers::~QtTimers() {
-    for (auto& [id, t] : timers_) delete t;
+void QtMainWindow::setWindow(QMainWindow* window) {
+    window_ = window;
 }
 
-void QtTimers::start(int id, int ms) {
-    QTimer*& t = timers_[id];
-    if (!t) {
-        t = new QTimer;
-        QObject::connect(t, &QTimer::timeout, t, [this, id] {
-            if (onTimeout_) onTimeout_(id);
-        });
-    }
-    t->start(std::max(0, ms));
-}
-
-void QtTimers::stop(int id) {
-    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
-}
-
-bool QtTimers::isRunning(int id) const {
-    auto it = timers_.find(id);
-    return it != timers_.end() && it->second->isActive();
+QMainWindow* QtMainWindow::window() const {
+    return window_;
 }
 
 void QtMainWindow::place(const Rect& frame) {
@@ -205,36 +187,6 @@ ScreenSize QtMainWindow::screenSize() const {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
     if (!screen) return {};
     return {screen->size().width(), screen->size().height()};
-}
-
-QtPortWatch::QtPortWatch(const PosixSerialPort& port, std::function<void()> onInput)
-    : port_(port), onInput_(std::move(onInput)) {}
-
-QtPortWatch::~QtPortWatch() {
-    delete notifier_;
-}
-
-// Called from the notifier's own signal too: it is switched off there, and
-// only deleted later.
-void QtPortWatch::watch(bool on) {
-    const int fd = port_.descriptor();
-    // A port opened again may have a new descriptor.
-    if (notifier_ && notifier_->socket() != fd) {
-        notifier_->setEnabled(false);
-        notifier_->deleteLater();
-        notifier_ = nullptr;
-    }
-    if (!on || fd < 0) {
-        if (notifier_) notifier_->setEnabled(false);
-        return;
-    }
-    if (!notifier_) {
-        notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read);
-        QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] {
-            if (onInput_) onInput_();
-        });
-    }
-    notifier_->setEnabled(true);
 }
 
 QtBusyCursor::~QtBusyCursor() {

@@ -1,21 +1,18 @@
 #pragma once
 // Qt implementations of the view's seams: message boxes, file choosers and
-// the other dialogs, numbered timers, the main window's placement and
-// pictures, and the busy cursor.
-#include <QMainWindow>
+// the other dialogs, the main window's placement and pictures, and the busy
+// cursor. The timers and the port watch need no widgets: qt_core_seams.h.
 #include <QPointer>
 #include <functional>
 #include <map>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "app/timers.h"
+#include "desktop/qt_core_seams.h"
 #include "desktop/wait_window_dialog.h"
 #include "desktop/wait_window_driver.h"
-#include "link/posix_serial_port.h"
 
-class QSocketNotifier;
-class QTimer;
+class QMainWindow;
 class QWidget;
 
 namespace rfv {
@@ -70,26 +67,14 @@ void keepCaptionRoom(QWidget& dialog);
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);
 
-// One QTimer per timer number; each expiry goes to the handler.
-class QtTimers final : public Timers {
-public:
-    explicit QtTimers(std::function<void(int id)> onTimeout);
-    ~QtTimers() override;
-    void start(int id, int ms) override;
-    void stop(int id) override;
-    bool isRunning(int id) const;
-
-private:
-    std::function<void(int)> onTimeout_;
-    std::map<int, QTimer*> timers_;
-};
-
 class QtMainWindow final : public MainWindow {
 public:
+    // Out of line: the pointer's conversions need the whole QMainWindow,
+    // which a file including this one may not have.
     QtMainWindow() = default;
-    explicit QtMainWindow(QMainWindow& window) : window_(&window) {}
-    void setWindow(QMainWindow* window) { window_ = window; }
-    QMainWindow* window() const { return window_; }
+    explicit QtMainWindow(QMainWindow& window);
+    void setWindow(QMainWindow* window);
+    QMainWindow* window() const;
     void place(const Rect& frame) override;
     void setShowState(ShowState state) override;
     // Closes from the event loop, after the running handler has returned.
@@ -103,20 +88,6 @@ public:
 
 private:
     QPointer<QMainWindow> window_;
-};
-
-// Watches the open port's descriptor on the thread that made it (the
-// core's) and calls onInput when bytes are there to read.
-class QtPortWatch final : public PortInputWatch {
-public:
-    QtPortWatch(const PosixSerialPort& port, std::function<void()> onInput);
-    ~QtPortWatch() override;
-    void watch(bool on) override;
-
-private:
-    const PosixSerialPort& port_;
-    std::function<void()> onInput_;
-    QSocketNotifier* notifier_ = nullptr;
 };
 
 class QtBusyCursor final : public BusyCursor {

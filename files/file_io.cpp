@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "model/file_read.h"
-#include "model/file_replace.h"
 #include "model/printable_text.h"
 
 namespace rfv {
@@ -15,7 +14,7 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t ma
     return readRegularFileStart(path, max).bytes;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes, std::string* why) {
+bool openReplacement(FileReplacement& file, const std::string& path, std::string* why) {
     // A file the user may not write stays as it is, as a write into it would;
     // a pipe or a device is not replaced by a file.
     if (isPresentButNotRegular(path)) {
@@ -26,7 +25,12 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* w
         if (why) *why = std::strerror(EACCES);
         return false;
     }
-    return replaceFileContents(path, bytes, why);
+    return file.open(path, why);
+}
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* why) {
+    FileReplacement file;
+    return openReplacement(file, path, why) && file.write(bytes, why) && file.commit(why);
 }
 
 std::string fileFailureText(std::string_view message, const std::string& path) {

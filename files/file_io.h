@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/file_replace.h"
+
 namespace rfv {
 
 // Up to `max` bytes from the start of the file; nothing when it cannot be
@@ -17,6 +19,9 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t ma
 // when anything failed; the target is then as it was, and why (when given)
 // holds the reason. A link is kept, and the file it points at replaced.
 bool replaceFile(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+// The same checks, then the file's replacement opened to be written piece by
+// piece (FileReplacement).
+bool openReplacement(FileReplacement& file, const std::string& path, std::string* why = nullptr);
 
 // The message of a load or save that failed ("Load went wrong."), with the
 // reason added when the path names something that is no regular file (a

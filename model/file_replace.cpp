@@ -132,36 +132,74 @@ std::string linkTarget(const std::string& path) {
     return {};
 }
 
-bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string* why) {
+bool FileReplacement::open(const std::string& path, std::string* why) {
+    abandon();
     if (path.empty()) {
         if (why) *why = "no file is named";
         return false;
     }
     // Renamed over a link, the new file would take the link's place.
-    const std::string target = linkTarget(path);
-    if (target.empty()) return failed(why);
-    std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0) return failed(why);
+    target_ = linkTarget(path);
+    if (target_.empty()) return failed(why);
+    fd_ = createTemporary(target_, temporary_);
+    if (fd_ < 0) return failed(why);
     // A replaced file keeps who may read it.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) failed(why);
-    if (::close(fd) != 0 && ok) ok = failed(why);
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = failed(why);
-    if (!ok) {
-        ::unlink(temporary.c_str());
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd_, old.st_mode & 07777);
+    return true;
+}
+
+bool FileReplacement::write(std::span<const std::uint8_t> bytes, std::string* why) {
+    if (fd_ < 0) {
+        if (why) *why = std::strerror(EBADF);
         return false;
     }
-    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (writeAll(fd_, bytes)) return true;
+    failed(why);
+    abandon();
+    return false;
+}
+
+bool FileReplacement::write(std::string_view text, std::string* why) {
+    return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), why);
+}
+
+bool FileReplacement::commit(std::string* why) {
+    if (fd_ < 0) {
+        if (why) *why = std::strerror(EBADF);
+        return false;
+    }
+    bool ok = ::fsync(fd_) == 0;
+    if (!ok) failed(why);
+    if (::close(fd_) != 0 && ok) ok = failed(why);
+    fd_ = -1;
+    if (ok && ::rename(temporary_.c_str(), target_.c_str()) != 0) ok = failed(why);
+    if (!ok) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        return false;
+    }
+    temporary_.clear();
+    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
     return true;
+}
+
+void FileReplacement::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string* why) {
+    FileReplacement file;
+    return file.open(path, why) && file.write(bytes, why) && file.commit(why);
 }
 
 bool replaceFileContents(const std::string& path, std::string_view text, std::string* why) {

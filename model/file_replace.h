@@ -18,6 +18,33 @@ bool replaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 bool replaceFileContents(const std::string& path, std::string_view text,
                          std::string* why = nullptr);
 
+// The same written piece by piece, for a file that grows as its content
+// comes: the temporary file takes every piece, and commit() puts it in the
+// target's place once it is complete on the disk. Until then, and when the
+// replacement is dropped or a step failed, the target stays as it was and
+// the temporary file goes.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { abandon(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The temporary file beside the target (the file a link points at).
+    bool open(const std::string& path, std::string* why = nullptr);
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
+    bool write(std::string_view text, std::string* why = nullptr);
+    // To the disk, then renamed over the target.
+    bool commit(std::string* why = nullptr);
+    // The temporary file removed; the target untouched.
+    void abandon();
+
+private:
+    int fd_ = -1;
+    std::string target_, temporary_;
+};
+
 // The file a path names once its symbolic links are followed (to a file that
 // need not exist yet); the path itself when it is no link. Empty when the
 // links do not end (a loop).

@@ -80,6 +80,40 @@ TEST(FileReplace, ALinkThatNeverEndsIsNotReplaced) {
     EXPECT_EQ(dir.entries(), 2u);
 }
 
+// Written piece by piece: the old file stays whole until the commit, and a
+// replacement dropped halfway leaves it as it was with nothing beside it.
+TEST(FileReplace, APieceByPieceReplacementTakesThePlaceOnlyWhenCommitted) {
+    TempFolder dir;
+    const std::string path = dir.file("scan.csv", "old\r\n");
+    ::chmod(path.c_str(), 0640);
+    {
+        FileReplacement dropped;
+        ASSERT_TRUE(dropped.open(path));
+        ASSERT_TRUE(dropped.write(std::string_view("half")));
+        EXPECT_EQ(dir.entries(), 2u);
+    }
+    EXPECT_EQ(TempFolder::read(path), "old\r\n");
+    EXPECT_EQ(dir.entries(), 1u);
+
+    FileReplacement file;
+    ASSERT_TRUE(file.open(path));
+    for (const char* piece : {"a,", "b\r\n", "c\r\n"}) {
+        ASSERT_TRUE(file.write(std::string_view(piece)));
+        EXPECT_EQ(TempFolder::read(path), "old\r\n");
+    }
+    std::string why;
+    ASSERT_TRUE(file.commit(&why)) << why;
+    EXPECT_EQ(TempFolder::read(path), "a,b\r\nc\r\n");
+    EXPECT_EQ(dir.entries(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "who may read it stays";
+    EXPECT_FALSE(file.write(std::string_view("late"), &why)) << "a committed file takes no more";
+
+    EXPECT_FALSE(file.open(dir.name("no-folder/x.csv"), &why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
+}
+
 // A process id that no running process has: a child that has ended and been
 // waited for.
 pid_t endedPid() {
