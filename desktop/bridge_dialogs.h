@@ -237,7 +237,10 @@ R CoreDialogs::crossWith(MakeFallback fallback, Show show, A&... args) {
         bool answered = false;              // written on the core's
     };
     auto result = [&fallback](std::optional<Fallback<R>>& answer) -> R {
-        if constexpr (!std::is_void_v<R>) {
+        if constexpr (std::is_void_v<R>) {
+            (void)fallback;  // a question without an answer falls back to nothing
+            (void)answer;
+        } else {
             if (answer) return std::move(*answer);
             return fallback();
         }

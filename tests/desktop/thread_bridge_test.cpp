@@ -54,7 +54,12 @@ protected:
     bool runCore() { return drained(coreBox); }
     // One closure of the window's end; false when none waited.
     bool runWindowOne() { return windowBox.runOne(); }
-    bool bothEnds() { return runWindow() | runCore(); }
+    // Both run, whatever the first did.
+    bool bothEnds() {
+        const bool window = runWindow();
+        const bool core = runCore();
+        return window || core;
+    }
     // Both ends in turn until neither has anything left.
     void settle() {
         while (bothEnds()) {
