@@ -60,6 +60,7 @@ void WindowHistory::showReplay(const ReplayCopy& state) {
             frame_);
         replay_->setAttribute(Qt::WA_DeleteOnClose);
         replay_->showState(state);
+        replay_->placeUnder(frame_);
         replay_->show();
         return;
     }

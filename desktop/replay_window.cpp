@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -152,6 +153,17 @@ void ReplayWindow::showState(const ReplayCopy& state) {
         label->setText(t);
         label->setAccessibleName(t);
     }
+}
+
+void ReplayWindow::placeUnder(const QWidget* frame) {
+    if (!frame || !frame->isVisible() || !frame->screen()) return;
+    const QRect outer = frame->frameGeometry();
+    const QRect screen = frame->screen()->availableGeometry();
+    // The decorations of the frame, as this window will have them too.
+    const int decoration = outer.height() - frame->height();
+    const QSize size = sizeHint().expandedTo(minimumSize());
+    if (outer.bottom() + size.height() + decoration < screen.bottom())
+        move(outer.left(), outer.bottom() + 1);
 }
 
 void ReplayWindow::closeQuietly() {

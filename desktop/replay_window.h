@@ -39,6 +39,9 @@ public:
     ReplayWindow(Action action, QWidget* parent = nullptr);
 
     void showState(const ReplayCopy& state);
+    // Under the main window where the screen has room, so the graph stays
+    // in sight; else where the window manager puts it.
+    void placeUnder(const QWidget* frame);
     // Closed by the program: nothing is reported.
     void closeQuietly();
 
