@@ -1,7 +1,5 @@
 #include "desktop/form_widget.h"
 
-#include <qdrawutil.h>
-
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -101,8 +100,8 @@ protected:
         if (title().isEmpty()) return;
         // The title on the window's colour, a small gap on either side.
         const int gap = metrics.averageCharWidth() / 2;
-        const QRect text(metrics.averageCharWidth(), 0,
-                         metrics.horizontalAdvance(title()) + 2 * gap, metrics.height());
+        const QRect text(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2 * gap,
+                         metrics.height());
         p.fillRect(text, palette().brush(QPalette::Window));
         style()->drawItemText(&p, text, Qt::AlignCenter, palette(), isEnabled(), title(),
                               QPalette::WindowText);
@@ -360,10 +359,10 @@ void FormWidget::upDownStep(int id, int delta) {
 }
 
 void FormWidget::reflectAll(int id) {
-    for (ControlChange what : {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
-                               ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
-                               ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible,
-                               ControlChange::AccessibleName})
+    for (ControlChange what :
+         {ControlChange::Text, ControlChange::Items, ControlChange::Selection,
+          ControlChange::Checked, ControlChange::Range, ControlChange::Colour,
+          ControlChange::Enabled, ControlChange::Rect, ControlChange::Visible, ControlChange::AccessibleName})
         reflect(id, what);
 }
 
@@ -426,9 +425,9 @@ void FormWidget::reflect(int id, ControlChange what) {
             const QPalette standard = palette();
             for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
                 for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-                    pal.setColor(
-                        group, role,
-                        c->hasTextColour ? toQColor(c->textColour) : standard.color(group, role));
+                    pal.setColor(group, role,
+                                 c->hasTextColour ? toQColor(c->textColour)
+                                                  : standard.color(group, role));
                 pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
             }
             // The field gives way where the text would not read on it.

@@ -37,8 +37,8 @@ public:
     bool markerConversion(MarkerConversion& dialog) override;  // marker_conversion_dialog.cpp
     // measuring_function_dialog.cpp
     bool measuringFunction(MeasuringFunctionChoice& dialog) override;
-    bool saveNumber(Csavenumber& dialog) override;      // save_number_dialog.cpp
-    bool traceSelect(TraceSelection& dialog) override;  // trace_select_dialog.cpp
+    bool saveNumber(Csavenumber& dialog) override;              // save_number_dialog.cpp
+    bool traceSelect(TraceSelection& dialog) override;          // trace_select_dialog.cpp
     // In hard_copy_window.cpp and printing.cpp.
     void hardCopy(HardCopyDialog& dialog) override;
     PrintOutcome printPicture(const Image24& picture, const PrintJob& job) override;

@@ -94,8 +94,8 @@ SaveNumberDialog::SaveNumberDialog(Csavenumber& rules, QWidget* parent)
     // only, and its caption would not fit a window shrunk to it.
     const QMargins m = layout->contentsMargins();
     const int width = fontMetrics().averageCharWidth() * kWidthDialogUnits / 4;
-    layout->addItem(
-        new QSpacerItem(width - m.left() - m.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    layout->addItem(new QSpacerItem(width - m.left() - m.right(), 0, QSizePolicy::Fixed,
+                                    QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     start_->setFocus();
     start_->selectAll();

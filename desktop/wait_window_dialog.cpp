@@ -2,9 +2,9 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
