@@ -41,6 +41,7 @@ const std::set<std::string> kShowingCalls = {"messageBox", "setMessage", "warnin
 const std::set<std::string> kCaptions = {
     "Companion program of the KVA710, KVA730 and KVA710E spectrum analyzers.",  // About box
     "Other device...",  // an item of Setup's device lists
+    "Export Range...",  // the replay window's button
 };
 
 std::string readFile(const fs::path& path) {
