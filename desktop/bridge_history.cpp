@@ -44,9 +44,11 @@ void WindowHistory::addWaterfallRow(const WaterfallRowColours& row, const Waterf
 
 void WindowHistory::showReplay(const ReplayCopy& state) {
     if (!state.open) {
-        if (replay_) {
-            replay_->closeQuietly();
-            replay_->deleteLater();
+        // Gone at once: a recording opened next gets a window of its own.
+        if (ReplayWindow* r = replay_) {
+            replay_.clear();
+            r->closeQuietly();
+            r->deleteLater();
         }
         return;
     }

@@ -315,6 +315,16 @@ TEST_F(HistoryProgram, TheReplayWindowsControlsMoveThePositionAndTheGraphShowsTh
         return replay->playButton()->text() == "Play" &&
                replay->slider()->value() == replay->slider()->maximum();
     }));
+    // Opened again while it is open: the replay starts anew in a window of its own.
+    answers.file(recording);
+    program->frame().runCommand(OpenRecording);
+    ASSERT_TRUE(waitFor([&] {
+        ReplayWindow* r = program->window().history().replayWindow();
+        return r && r->isVisible() && r->sweepLabel()->text().startsWith("Sweep 1 of ");
+    }));
+    replay = program->window().history().replayWindow();
+    replay->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(replay));
     // Escape closes it and ends the replay.
     QTest::keyClick(replay, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return program->window().history().replayWindow() == nullptr; }));
