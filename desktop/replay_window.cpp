@@ -159,11 +159,13 @@ void ReplayWindow::placeUnder(const QWidget* frame) {
     if (!frame || !frame->isVisible() || !frame->screen()) return;
     const QRect outer = frame->frameGeometry();
     const QRect screen = frame->screen()->availableGeometry();
-    // The decorations of the frame, as this window will have them too.
+    // The decorations of the frame, as this window will have them too: a
+    // window not yet shown is placed by its client area, its title above it.
     const int decoration = outer.height() - frame->height();
+    const int title = frame->geometry().top() - outer.top();
     const QSize size = sizeHint().expandedTo(minimumSize());
     if (outer.bottom() + size.height() + decoration < screen.bottom())
-        move(outer.left(), outer.bottom() + 1);
+        move(outer.left(), outer.bottom() + 1 + title);
 }
 
 void ReplayWindow::closeQuietly() {
