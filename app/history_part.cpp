@@ -67,7 +67,7 @@ void plotLevels(GraphControl& graph, int plot, std::span<const float> levels,
 
 std::string HistoryStatus::line() const {
     std::string out;
-    for (const std::string* part : {&holds, &notice, &recording, &hover}) {
+    for (const std::string* part : {&holds, &notice, &recording}) {
         if (part->empty()) continue;
         if (!out.empty()) out += "   ";
         out += *part;
@@ -145,6 +145,12 @@ void HistoryPart::refreshStatus() {
                                      : std::string{};
     if (s == status_) return;
     status_ = std::move(s);
+    statusChanged();
+}
+
+void HistoryPart::statusChanged() {
+    ctx_.status.setText(StatusField::History, status_.line());
+    ctx_.status.setText(StatusField::Waterfall, status_.hover);
     if (statusListener_) statusListener_();
 }
 
@@ -329,7 +335,7 @@ void HistoryPart::hoverWaterfall(int row, int column) {
     const std::string text = row < 0 ? std::string{} : waterfall_.hoverText(row, column);
     if (text == status_.hover) return;
     status_.hover = text;
-    if (statusListener_) statusListener_();
+    statusChanged();
 }
 
 void HistoryPart::showWaterfallRow(int row) {
@@ -339,7 +345,7 @@ void HistoryPart::showWaterfallRow(int row) {
     overlayId_ = v.id;
     plotLevels(ctx_.graph, GraphControl::kOverlayPlot, v.levels, ctx_.display.zoom);
     status_.hover = "Row of " + utcText(v.timeUtcMs) + " UTC";
-    if (statusListener_) statusListener_();
+    statusChanged();
 }
 
 void HistoryPart::clearWaterfallRow() {
@@ -347,7 +353,7 @@ void HistoryPart::clearWaterfallRow() {
     overlayShown_ = false;
     plotLevels(ctx_.graph, GraphControl::kOverlayPlot, {}, ctx_.display.zoom);
     status_.hover.clear();
-    if (statusListener_) statusListener_();
+    statusChanged();
 }
 
 void HistoryPart::rememberFolderOf(const std::string& path) {

@@ -23,13 +23,15 @@ struct ViewContext;
 class CRFV520View;
 class TracePlotter;
 
-// What the status bar shows, part by part.
+// What the status line shows, part by part: the History field holds the
+// holds, the notice and the recording; the Waterfall field the hover.
 struct HistoryStatus {
     std::string holds;      // "Max hold 312 sweeps, 00:05:12  Average 7/16"
     std::string notice;     // "Holds restarted: the sweep's settings changed"
     std::string recording;  // "Recording rfv520-20240501-120000.rfvrec: 120 sweeps"
     std::string hover;      // the waterfall under the pointer, or a row shown
-    // The parts that say something, in this order.
+    // The History field: the parts before the hover that say something, in
+    // this order.
     std::string line() const;
     bool operator==(const HistoryStatus&) const = default;
 };
@@ -111,6 +113,8 @@ private:
     void refreshStatus();
     void stopRecording(const std::string& why);
     void notifyWaterfall(WaterfallChange c);
+    // The status line's fields, then the listener.
+    void statusChanged();
 
     ViewContext& ctx_;
     CRFV520View& view_;

@@ -16,10 +16,12 @@
 namespace rfv {
 
 enum class StatusField : int {
-    Link,  // the instrument line: being connected, silent, back
+    Link,       // the instrument line: being connected, silent, back
+    History,    // the holds, a restart of them, the recording
+    Waterfall,  // the waterfall under the pointer, or the row shown over the graph
 };
 // How many fields there are: one more for each added above.
-inline constexpr std::size_t kStatusFields = 1;
+inline constexpr std::size_t kStatusFields = 3;
 
 class StatusModel {
 public:

@@ -134,7 +134,7 @@ std::optional<std::string> StoreHoldDialog::confirm() const {
 
 ExportRangeDialog::ExportRangeDialog(const RecordingReader& reader, std::size_t first,
                                      std::size_t last)
-    : reader_(reader), count_(reader.sweepCount()), first_(0), last_(0) {
+    : reader_(&reader), count_(reader.sweepCount()), first_(0), last_(0) {
     setFirst(first);
     setLast(last);
 }
@@ -148,11 +148,11 @@ void ExportRangeDialog::setLast(std::size_t i) {
 }
 
 std::string ExportRangeDialog::firstText() const {
-    return count_ ? utcText(reader_.timeOf(first_)) + " UTC" : std::string{};
+    return count_ ? utcText(reader_->timeOf(first_)) + " UTC" : std::string{};
 }
 
 std::string ExportRangeDialog::lastText() const {
-    return count_ ? utcText(reader_.timeOf(last_)) + " UTC" : std::string{};
+    return count_ ? utcText(reader_->timeOf(last_)) + " UTC" : std::string{};
 }
 
 std::string_view ExportRangeDialog::formatText(ExportFormat f) {

@@ -96,7 +96,9 @@ private:
 };
 
 // The replay window's "Export Range...": the sweeps from one position of
-// the recording to another, and the file layout.
+// the recording to another, and the file layout. It reads the times of the
+// recording it was made for, whose index stays as it is while the recording
+// is open; copies of it read the same one.
 class ExportRangeDialog {
 public:
     ExportRangeDialog(const RecordingReader& reader, std::size_t first, std::size_t last);
@@ -119,7 +121,7 @@ public:
     std::optional<std::string> confirm() const;
 
 private:
-    const RecordingReader& reader_;
+    const RecordingReader* reader_;
     std::size_t count_;
     std::size_t first_, last_;
     ExportFormat format_ = ExportFormat::Csv;

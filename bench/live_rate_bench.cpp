@@ -3,7 +3,9 @@
 // for 251 and 1001 points at 57600 and 19200 baud with the 10 ms sweep, and
 // the longest time the window's thread went without running its own timer
 // meanwhile. watch:0 takes up each completion at the poll's 500 ms tick only,
-// watch:1 as it arrives on the port. HeadlessRate measures the same for
+// watch:1 as it arrives on the port. history:1 has the max and min hold, the
+// average, the waterfall and a recording on (251 points at 57600 baud, against
+// the same run with history:0). HeadlessRate measures the same for
 // `rfv520 --headless` writing a CSV file, at 57600 baud and 251 points.
 //   build/bin/bench_live_rate [--seconds=N] [google benchmark options]
 #include <benchmark/benchmark.h>
@@ -11,8 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -163,10 +168,33 @@ bool measureRate(benchmark::State& state, const std::string& log, const std::str
     return true;
 }
 
+// Answers the recording's file chooser with path.
+class RecordingChooser {
+public:
+    explicit RecordingChooser(std::string path) : path_(std::move(path)) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = files ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (!name) return;
+            name->setText(QString::fromStdString(path_));
+            static_cast<QDialog*>(files)->accept();
+            timer_.stop();
+        });
+        timer_.start();
+    }
+    bool answered() const { return !timer_.isActive(); }
+
+private:
+    std::string path_;
+    QTimer timer_;
+};
+
 void LiveRate(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const int baud = static_cast<int>(state.range(1));
     const bool watch = state.range(2) != 0;
+    const bool history = state.range(3) != 0;
     const bool detailed = points == 1001;
     const std::string fetch = detailed ? "SRSF\r\n" : "SRSCURR\r\n";
     for (auto _ : state) {
@@ -178,6 +206,11 @@ void LiveRate(benchmark::State& state) {
         int baudIndex = 0;
         while (rfv::baudRateValues[static_cast<std::size_t>(baudIndex)] != baud) ++baudIndex;
         qint64 pause = 0;
+        if (history) {
+            // The view options of the next start: every hold and the waterfall.
+            std::ofstream view(folder + "/RFV520-view.ini", std::ios::binary);
+            view << "MaxHold=1\r\nMinHold=1\r\nAverage=1\r\nWaterfall=1\r\n";
+        }
         {
             rfv::Program program({folder, sim->link(), baudIndex});
             program.start();
@@ -192,6 +225,16 @@ void LiveRate(benchmark::State& state) {
                 c.menu.setChecked(rfv::DetailedTrace, detailed);
                 if (!watch) c.inputWatch = nullptr;
             });
+            if (history) {
+                RecordingChooser chooser(folder + "/rate.rfvrec");
+                program.frame().runCommand(rfv::Record);
+                if (!QTest::qWaitFor([&] { return chooser.answered(); }, 10000) ||
+                    !QTest::qWaitFor(
+                        [&] { return program.frame().action(rfv::Record)->isChecked(); }, 10000)) {
+                    state.SkipWithError("the recording did not start");
+                    return;
+                }
+            }
             QTest::mouseClick(program.frame().form()->widgetFor(rfv::HoldRunCheck), Qt::LeftButton);
             QTest::qWait(1500);
             PauseMeter meter;
@@ -205,8 +248,9 @@ void LiveRate(benchmark::State& state) {
 }
 
 BENCHMARK(LiveRate)
-    ->ArgNames({"points", "baud", "watch"})
-    ->ArgsProduct({{251, 1001}, {57600, 19200}, {0, 1}})
+    ->ArgNames({"points", "baud", "watch", "history"})
+    ->ArgsProduct({{251, 1001}, {57600, 19200}, {0, 1}, {0}})
+    ->Args({251, 57600, 1, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -152,6 +152,16 @@ public:
     }
     void about(const AboutTexts& texts) override { cross(&Dialogs::about, texts); }
     void help(const HelpContents& text) override { cross(&Dialogs::help, text); }
+    bool averageCount(AverageCountDialog& dialog) override {
+        return cross(&Dialogs::averageCount, dialog);
+    }
+    bool waterfallSettings(WaterfallSettingsDialog& dialog) override {
+        return cross(&Dialogs::waterfallSettings, dialog);
+    }
+    bool storeHold(StoreHoldDialog& dialog) override { return cross(&Dialogs::storeHold, dialog); }
+    bool exportRange(ExportRangeDialog& dialog) override {
+        return cross(&Dialogs::exportRange, dialog);
+    }
     // The rules of these tick here, on the core; the window only shows them.
     void runModal(WaitWindow& window) override;
     void showModeless(WaitWindow& window) override { waits_.showModeless(window); }

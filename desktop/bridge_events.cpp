@@ -177,6 +177,7 @@ void CoreEvents::portInput() {
 
 void CoreEvents::afterEvent() {
     if (CRFV520View* view = end_.view()) end_.models().sendMenuStates(*view);
+    end_.history().afterEvent();
 }
 
 }  // namespace rfv

@@ -52,9 +52,11 @@ public:
     void userWrote(int id, ControlChange what);
     void userDragged(int cursor, double x, bool tracking);
 
-private:
-    // A handler of the view, run on the core in the order the events came.
+    // A handler of the view, run on the core in the order the events came
+    // (the waterfall and the replay window report this way too).
     void toView(std::function<void(CRFV520View&)> f);
+
+private:
     // The same for the user's action on a control.
     void toControl(int id, std::function<void(CRFV520View&)> f);
 

@@ -1,5 +1,6 @@
 #include "desktop/graph_widget.h"
 
+#include <QShortcut>
 #include <cmath>
 
 namespace rfv {
@@ -9,6 +10,14 @@ namespace {
 // bright yellow-green that reads well on the dark background.
 const QColor kLiveTraceColour(0xB0, 0xFF, 0x30);
 constexpr int kGrabDistance = 4;  // pixels either side of a cursor line
+
+bool drawn(int n) {
+    return (n >= 1 && n <= GraphControl::kPlots) || n == GraphControl::kUpperLimitPlot ||
+           n == GraphControl::kLowerLimitPlot;
+}
+bool limitLine(int n) {
+    return n == GraphControl::kUpperLimitPlot || n == GraphControl::kLowerLimitPlot;
+}
 }  // namespace
 
 // Fixed divisions whose labels the model gives: frequencies or times of the
@@ -39,7 +48,8 @@ GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
     // program shows, not the user's locale's comma.
     setLocale(QLocale::c());
     setMouseTracking(true);  // the cursor shape shows where a line can be grabbed
-    for (int n = 1; n <= GraphControl::kPlots; ++n) plots_[n] = addGraph();
+    for (int n = 1; n <= GraphControl::kAllPlots; ++n)
+        if (drawn(n)) plots_[size_t(n)] = addGraph();
     for (int c = 1; c <= GraphControl::kCursors; ++c) {
         cursors_[c] = new QCPItemStraightLine(this);
         cursors_[c]->setSelectable(false);
@@ -57,7 +67,13 @@ GraphWidget::GraphWidget(GraphControl& graph, QWidget* parent)
     xAxis2->setTickLabels(false);
     yAxis2->setTickLabels(false);
 
-    for (int n = 1; n <= GraphControl::kPlots; ++n) refreshPlot(n);
+    waterfall_ = new GraphWaterfall(*this, graph_);
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    connect(escape_, &QShortcut::activated, this, [this] {
+        if (overlayEscape_) overlayEscape_();
+    });
+    for (int n = 1; n <= GraphControl::kAllPlots; ++n) refreshPlot(n);
     refreshAxis(GraphControl::AxisX);
     refreshAxis(GraphControl::AxisY);
     for (int c = 1; c <= GraphControl::kCursors; ++c) refreshCursor(c);
@@ -77,6 +93,8 @@ void GraphWidget::changed(GraphControl::Change what, int index) {
         case GraphControl::Change::Axis:
             refreshAxis(index);
             // Cursor lines are placed in axis coordinates; nothing to move.
+            // The waterfall's columns follow the window of the X axis.
+            if (index == GraphControl::AxisX) waterfall_->follow();
             break;
         case GraphControl::Change::Cursor:
             refreshCursor(index);
@@ -90,7 +108,7 @@ void GraphWidget::changed(GraphControl::Change what, int index) {
 }
 
 void GraphWidget::refreshPlot(int n) {
-    if (n < 1 || n > GraphControl::kPlots) return;
+    if (!drawn(n)) return;
     const GraphControl::Plot& p = graph_.plot(n);
     QVector<double> keys(int(p.y.size())), values(int(p.y.size()));
     for (int i = 0; i < keys.size(); ++i) {
@@ -100,8 +118,13 @@ void GraphWidget::refreshPlot(int n) {
     QCPGraph* g = plots_[size_t(n)];
     g->setData(keys, values, true);
     const QColor colour = p.hasColour ? toQColor(p.colour) : kLiveTraceColour;
-    g->setPen(QPen(p.enabled ? colour : colour.darker(200)));
+    QPen pen(p.enabled ? colour : colour.darker(200));
+    // A limit line reads as a line drawn over the traces, not as a trace.
+    if (limitLine(n)) pen.setStyle(Qt::DashLine);
+    g->setPen(pen);
     g->setVisible(p.visible);
+    // Escape takes the row's sweep away while it is shown.
+    if (n == GraphControl::kOverlayPlot) escape_->setEnabled(p.visible && !p.y.empty());
 }
 
 void GraphWidget::refreshAxis(int axis) {
@@ -145,6 +168,7 @@ void GraphWidget::refreshBackground() {
         a->setTickLabelColor(fg);
         a->setLabelColor(fg);
     }
+    waterfall_->follow();
 }
 
 // Until the layout gives the graph a size there is nothing to draw into.

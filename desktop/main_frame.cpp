@@ -88,6 +88,7 @@ void CMainFrame::buildStatusLine() {
         bar->addWidget(label);
         statusFields_[i] = label;
         auto* fade = new QTimer(this);
+        fade->setObjectName(QString("statusFade%1").arg(i));
         fade->setSingleShot(true);
         fade->setInterval(kNoteShownMs);
         connect(fade, &QTimer::timeout, label, &QWidget::hide);

@@ -43,6 +43,11 @@ public:
     bool colourEditor(ColourEditor& editor) override;  // colour_editor_dialog.cpp
     void about(const AboutTexts& texts) override;      // small_dialogs.cpp
     void help(const HelpContents& help) override;      // small_dialogs.cpp
+    // history_dialogs.cpp
+    bool averageCount(AverageCountDialog& rules) override;
+    bool waterfallSettings(WaterfallSettingsDialog& rules) override;
+    bool storeHold(StoreHoldDialog& rules) override;
+    bool exportRange(ExportRangeDialog& rules) override;
 
     WaitWindowDialogs& waitWindows() { return waitWindows_; }
 

@@ -16,15 +16,18 @@
 //     of the rules, the window's placement ──▶      MainWindow and BusyCursor; the core
 //     and pictures                                  waits in a loop of its own, its timers
 //                                                   keep firing            (bridge_dialogs.h)
+//     WindowHistory: the waterfall's rows  ◀──      CoreHistory: the waterfall's rows as
+//     and the replay window                         they come, the replay's state
+//                                                                          (bridge_history.h)
 //
 // Each thing that crosses is one pair of halves in a file of its own, one half
 // on each end; each half reaches the other end only through toCore() and
-// toWindow(). What the window is to show of the sweep history (the waterfall's
-// rows, the holds) is the next such pair, core to window: bridge_history.h.
+// toWindow().
 #include <functional>
 
 #include "desktop/bridge_dialogs.h"
 #include "desktop/bridge_events.h"
+#include "desktop/bridge_history.h"
 #include "desktop/bridge_models.h"
 #include "desktop/mailbox.h"
 
@@ -46,7 +49,7 @@ public:
                     const StatusModel& status) {
         models_.take(form, graph, menu, status);
     }
-    void setWindow(QMainWindow* frame) { dialogs_.setWindow(frame); }
+    void setWindow(QMainWindow* frame);
 
     FormModel& form() { return models_.form(); }
     GraphControl& graph() { return models_.graph(); }
@@ -56,6 +59,7 @@ public:
     WindowEvents& events() { return events_; }
     WindowModels& models() { return models_; }
     WindowDialogs& dialogs() { return dialogs_; }
+    WindowHistory& history() { return history_; }
 
     // The main window is closing: the dialogs on screen end as Cancel, and
     // the core's later questions are answered so without showing anything.
@@ -71,6 +75,7 @@ private:
     WindowModels models_{*this};
     WindowEvents events_{*this};
     WindowDialogs dialogs_{*this};
+    WindowHistory history_{*this};
     bool closing_ = false;
 };
 
@@ -92,6 +97,7 @@ public:
     CoreDialogs& dialogs() { return dialogs_; }
     CoreModels& models() { return models_; }
     CoreEvents& events() { return events_; }
+    CoreHistory& history() { return history_; }
 
     // An event of the window, run in arrival order once the core is free.
     void enqueue(std::function<void()> event) { events_.enqueue(std::move(event)); }
@@ -116,6 +122,7 @@ private:
     CoreModels models_{*this};
     CoreEvents events_{*this};
     CoreDialogs dialogs_{*this};
+    CoreHistory history_{*this};
 };
 
 }  // namespace rfv

@@ -378,10 +378,9 @@ TEST_F(CoreThread, TheLineStatusShowsUnderTheForm) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->text() == text; },
                                     5000));
         EXPECT_EQ(label->accessibleName().toStdString(), state.text) << "read whole";
-        QTimer* fade = nullptr;
-        for (QTimer* t : program.frame().findChildren<QTimer*>())
-            if (t->interval() == CMainFrame::kNoteShownMs) fade = t;
+        auto* fade = program.frame().findChild<QTimer*>("statusFade0");
         ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->interval(), CMainFrame::kNoteShownMs);
         EXPECT_EQ(fade->isActive(), state.fades);
         EXPECT_EQ(program.frame().form()->size(), form);
     }

@@ -103,7 +103,8 @@ TEST_F(Desktop, MainWindowBuildsWithTitleMinimumSizeAndForm) {
     EXPECT_EQ(frame->centralWidget(), frame->form());
     ASSERT_NE(frame->form()->graphWidget(), nullptr);
     EXPECT_EQ(frame->form()->widgetFor(Graph), frame->form()->graphWidget());
-    EXPECT_EQ(frame->form()->graphWidget()->graphCount(), GraphControl::kPlots);
+    // The component's plots, the PC's own over them and the two limit lines.
+    EXPECT_EQ(frame->form()->graphWidget()->graphCount(), GraphControl::kPlots + 2);
 }
 
 // The status line is added under the form: the frame grows by its height at

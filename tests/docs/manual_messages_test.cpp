@@ -61,6 +61,7 @@ const std::set<std::string> kCaptions = {
     // The updater's own dialog, which the manual tells in words of its own.
     "ハンディ型スペクトラムアナライザ ＫＶＡ７１０／７３０ 用ＰＣソフト RFV520 Ver",
     "Frequency Range [kHz];",  // a line of the WSM CSV file
+    "Export Range...",  // the replay window's button
 };
 
 std::string readFile(const fs::path& path) {
