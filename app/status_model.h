@@ -16,10 +16,11 @@
 namespace rfv {
 
 enum class StatusField : int {
-    Link,  // the instrument line: being connected, silent, back
+    Link,    // the instrument line: being connected, silent, back
+    Limits,  // the limit lines' verdict on the sweep shown: "PASS", "FAIL 12 points, ..."
 };
 // How many fields there are: one more for each added above.
-inline constexpr std::size_t kStatusFields = 1;
+inline constexpr std::size_t kStatusFields = 2;
 
 class StatusModel {
 public:

@@ -378,11 +378,16 @@ TEST_F(CoreThread, TheLineStatusShowsUnderTheForm) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->text() == text; },
                                     5000));
         EXPECT_EQ(label->accessibleName().toStdString(), state.text) << "read whole";
-        QTimer* fade = nullptr;
+        // Each field has its fade; only this one's may run.
+        int fades = 0;
+        bool fading = false;
         for (QTimer* t : program.frame().findChildren<QTimer*>())
-            if (t->interval() == CMainFrame::kNoteShownMs) fade = t;
-        ASSERT_NE(fade, nullptr);
-        EXPECT_EQ(fade->isActive(), state.fades);
+            if (t->interval() == CMainFrame::kNoteShownMs) {
+                ++fades;
+                fading = fading || t->isActive();
+            }
+        ASSERT_EQ(fades, static_cast<int>(kStatusFields));
+        EXPECT_EQ(fading, state.fades);
         EXPECT_EQ(program.frame().form()->size(), form);
     }
     program.onCore([](ViewContext& c) { c.status.clear(StatusField::Link); });
