@@ -46,6 +46,8 @@ public:
     bool colourEditor(ColourEditor& editor) override;  // colour_editor_dialog.cpp
     void about(const AboutTexts& texts) override;      // small_dialogs.cpp
     void help(const HelpContents& help) override;      // small_dialogs.cpp
+    bool limitLines(LimitLinesDialog& dialog) override;  // limit_lines_window.cpp
+    bool scanExport(ScanExportDialog& dialog) override;  // scan_export_window.cpp
 
     WaitWindowDialogs& waitWindows() { return waitWindows_; }
 
@@ -69,6 +71,10 @@ void keepCaptionRoom(QWidget& dialog);
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);
+
+// The open (or save) file chooser over `parent`, for a dialog's own buttons.
+std::optional<std::string> chooseFile(QWidget* parent, const FileChooserRequest& request,
+                                      bool save);
 
 // One QTimer per timer number; each expiry goes to the handler.
 class QtTimers final : public Timers {
