@@ -107,18 +107,25 @@ LimitLinesWindow::LimitLinesWindow(LimitLinesDialog& rules, QWidget* parent)
     connect(import_, &QPushButton::clicked, this, &LimitLinesWindow::onImport);
     connect(export_, &QPushButton::clicked, this, &LimitLinesWindow::onExport);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->addButton(import_, QDialogButtonBox::ActionRole);
-    buttons->addButton(export_, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The files on the left, apart from what closes the dialog.
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(import_);
+    bottom->addWidget(export_);
+    bottom->addStretch(1);
+    bottom->addWidget(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sidesRow);
     layout->addWidget(interpolation);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
     showRules();
     keepCaptionRoom(*this);
-    sides_[0].none->setFocus();
+    // The upper line's checked source takes the keys first.
+    const SideWidgets& first = sides_[0];
+    for (QRadioButton* r : {first.none, first.table, first.trace})
+        if (r->isChecked()) r->setFocus();
 }
 
 void LimitLinesWindow::buildSide(LimitSide s) {
