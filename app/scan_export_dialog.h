@@ -33,6 +33,8 @@ public:
         std::array<bool, kStoredTraces> stored{};  // [k - 1]: trace k holds a trace
     };
     ScanExportDialog(ScanFormat format, const Offer& offer);
+    // What can be written now, the choice kept.
+    void reoffer(const Offer& offer) { offer_ = offer; }
 
     ScanFormat format() const { return format_; }
     // "Export MHz CSV", "Export WSM CSV"

@@ -87,15 +87,15 @@ void ScanExportPart::offerRecording(ScanExportDialog& dialog) const {
 
 std::optional<SweepLevels> ScanExportPart::chosenSweep(const ScanExportDialog& d,
                                                        std::string* why) {
+    const SweepLevels* shown = view_.limitLines().shownSweep();
     if (const std::optional<HoldKind> h = holdOfSource(d.source())) {
         const SweepHolds& holds = view_.history().holds();
-        const SweepLevels* shown = view_.limitLines().shownSweep();
         // The holds took the sweep shown last: theirs is its time.
         return sweepLevelsOf(*holds.shape(), holds.levels(*h), shown ? shown->timeUtcMs : 0);
     }
     switch (d.source()) {
         case ScanSource::Live:
-            return *view_.limitLines().shownSweep();
+            return *shown;
         case ScanSource::StoredTrace:
             return drawnTraceLevels(plotter_, ctx_.settings, ctx_.options.model, d.storedTrace(),
                                     ctx_.utcNowMs());
@@ -135,9 +135,13 @@ void ScanExportPart::onExport(ScanFormat format) {
         }
         first_ = dialog.first();
         last_ = dialog.last();
+        // The sweeps go on while the dialog is up: what it offered may be gone.
+        dialog.reoffer(offer());
         std::string why;
         std::optional<SweepLevels> sweep;
-        {
+        if (const std::optional<std::string> gone = dialog.confirm()) {
+            why = *gone;
+        } else {
             BusyScope busy(ctx_.busyCursor);
             sweep = chosenSweep(dialog, &why);
         }

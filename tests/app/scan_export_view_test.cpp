@@ -171,6 +171,18 @@ TEST(ScanExport, EachSourceWritesItsSweep) {
         for (const auto& [i, text] : c.at) EXPECT_EQ(l[i], text) << c.name << " line " << i;
     }
     for (const ShownMessage& m : v.dialogs.messages) ADD_FAILURE() << m.text;
+
+    // The sweeps go on under the dialog: a hold it offered may be gone at OK.
+    v.dialogs.scanExportAnswers.push_back([&v](ScanExportDialog& d) {
+        d.chooseSource(ScanSource::MaxHold);
+        v.view.onMenu(RestartHolds);  // as a sweep of other settings would
+        return true;
+    });
+    v.view.onMenu(ExportMhzCsv);
+    ASSERT_EQ(v.dialogs.messages.size(), 1u);
+    EXPECT_EQ(v.dialogs.messages[0].text, "Max Hold holds no sweep yet.");
+    EXPECT_FALSE(v.dialogs.scanExportsShown.back().sourceEnabled(ScanSource::MaxHold))
+        << "shown again as it is now";
 }
 
 // WSM CSV: the header names the instrument and the sweep's time in the
