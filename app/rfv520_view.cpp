@@ -165,8 +165,8 @@ void CRFV520View::buildMenuTable() {
         {AverageHold, &HistoryPart::onAverage},       {AverageCount, &HistoryPart::onAverageCount},
         {RestartHolds, &HistoryPart::onRestartHolds},
     };
-    for (const auto& [id, command] : holdCommands)
-        menuHandlers_[id] = [this, command] {
+    for (const auto& hold : holdCommands)
+        menuHandlers_[hold.first] = [this, command = hold.second] {
             (history_.get()->*command)();
             limits_->holdsChanged();
         };
