@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/hard_copy_dialog.h"
+#include "app/scan_export_dialog.h"
 #include "app/setup_sheet.h"
 #include "app/small_dialogs.h"
 #include "app/view_dialogs.h"
@@ -90,6 +91,10 @@ public:
     // it (confirm() gave no message). A front end without this dialog
     // answers Cancel.
     virtual bool limitLines(LimitLinesDialog& /*dialog*/) { return false; }
+    // The scan export dialog: the source chosen goes into the rules; true
+    // when OK closed it (confirm() gave no message) or the user asked to
+    // open a recording (recordingAsked()). Cancel where there is no form.
+    virtual bool scanExport(ScanExportDialog& /*dialog*/) { return false; }
 };
 
 // A shown message, as tests see it.
@@ -252,6 +257,10 @@ public:
         ++limitLinesShown;
         return answer(limitLinesAnswers, dialog);
     }
+    bool scanExport(ScanExportDialog& dialog) override {
+        scanExportsShown.push_back(dialog);
+        return answer(scanExportAnswers, dialog);
+    }
     void about(const AboutTexts& texts) override { aboutShown.push_back(texts); }
     void help(const HelpContents& text) override { helpShown.push_back(text); }
     bool averageCount(AverageCountDialog& d) override { return answer(averageCountAnswers, d); }
@@ -351,6 +360,8 @@ public:
     std::vector<std::function<bool(ColourEditor&)>> colourAnswers;
     int limitLinesShown = 0;
     std::vector<std::function<bool(LimitLinesDialog&)>> limitLinesAnswers;
+    std::vector<ScanExportDialog> scanExportsShown;  // each as it opened
+    std::vector<std::function<bool(ScanExportDialog&)>> scanExportAnswers;
     std::vector<AboutTexts> aboutShown;
     std::vector<HelpContents> helpShown;
     // Each answer works on the rules as a user would and tells whether OK

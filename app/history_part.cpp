@@ -198,8 +198,8 @@ void HistoryPart::takeLiveSweep(const TraceParse& parse) {
         history_.add(ctx_.utcNowMs(), liveShape(kind, points), levels_);
     if (added.id == 0) return;
     const SweepView sweep = history_.newest();
-    if (sweepListener_) sweepListener_(sweep, SweepOrigin::Live);
     if (holds_.source() == &history_) hold(sweep);
+    if (sweepListener_) sweepListener_(sweep, SweepOrigin::Live);
     const bool restarted = waterfall_.add(sweep);
     if (restarted) clearWaterfallRow();
     notifyWaterfall(restarted ? WaterfallChange::Restart : WaterfallChange::Row);
@@ -216,9 +216,13 @@ void HistoryPart::holdsFrom(const SweepSource* source) {
 }
 
 void HistoryPart::hold(const SweepView& sweep) {
-    if (sweepListener_ && holds_.source() != &history_) sweepListener_(sweep, SweepOrigin::Replay);
+    const std::uint64_t id = sweep.id;
     if (holds_.add(sweep) == SweepHolds::Took::Restarted)
         status_.notice = "Holds restarted: the sweep's settings changed";
+    // Told once the holds have it; they may have read other sweeps of the
+    // recording meanwhile, so the sweep is read again.
+    if (sweepListener_ && holds_.source() != &history_)
+        sweepListener_(holds_.source()->sweep(id), SweepOrigin::Replay);
     refreshStatus();
 }
 

@@ -78,7 +78,8 @@ public:
     void clearWaterfallRow();
 
     // Every sweep shown as a live one: each complete live sweep, and each
-    // sweep of a recording replayed (those passed over while playing too).
+    // sweep of a recording replayed (those passed over while playing too),
+    // told once the holds have taken it.
     enum class SweepOrigin { Live, Replay };
     void setSweepListener(std::function<void(const SweepView&, SweepOrigin)> l) {
         sweepListener_ = std::move(l);

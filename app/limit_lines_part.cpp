@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/history_part.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
 #include "display/graph_geometry.h"
@@ -16,6 +17,8 @@ namespace {
 // 0x00BBGGRR: the upper line red, the lower one blue.
 constexpr Colour kUpperLineColour = 0x0000FF;
 constexpr Colour kLowerLineColour = 0xFF8000;
+
+constexpr std::array<const char*, kHoldKinds> kHoldNames{"Max hold", "Min hold", "Average"};
 
 int plotOf(LimitSide s) {
     return s == LimitSide::Upper ? GraphControl::kUpperLimitPlot : GraphControl::kLowerLimitPlot;
@@ -34,14 +37,29 @@ bool sameCurve(const std::vector<double>& a, const std::vector<double>& b) {
 LimitLinesPart::LimitLinesPart(ViewContext& ctx, CRFV520View& view, const TracePlotter& plotter)
     : ctx_(ctx), view_(view), plotter_(plotter) {}
 
+void LimitLinesPart::start() {
+    setSetup(ctx_.settingsStore.readLimitSetup().setup);
+}
+
 void LimitLinesPart::onLimitLines() {
     LimitLinesDialog dialog(setup_);
     if (!ctx_.dialogs.limitLines(dialog)) return;
     setSetup(dialog.result());
+    save();
+}
+
+void LimitLinesPart::save() {
+    std::string why;
+    if (ctx_.settingsStore.writeLimitSetup(setup_, &why) || saveFailureTold_) return;
+    // Said once: every further change would say it again.
+    saveFailureTold_ = true;
+    ctx_.dialogs.messageBox("The limit lines could not be saved: " + why, "Write error",
+                            MessageIcon::Warning);
 }
 
 void LimitLinesPart::setSetup(const LimitSetup& setup) {
     setup_ = setup;
+    judgeAll();
     liveTraceDrawn();
 }
 
@@ -54,66 +72,98 @@ void LimitLinesPart::onMarkerToWorst() {
     view_.refreshMarkerReadouts();
 }
 
+const SweepLevels* LimitLinesPart::shownSweep() const {
+    if (replayed_) return &*replayed_;
+    return live_ ? &*live_ : nullptr;
+}
+
+void LimitLinesPart::sweepShown(const SweepView& sweep, bool replayed) {
+    if (!sweep.valid()) return;
+    std::optional<SweepLevels>& kept = replayed ? replayed_ : live_;
+    if (!kept) kept.emplace();
+    takeSweepLevels(*sweep.shape, sweep.levels, sweep.timeUtcMs, *kept);
+    judgeAll();
+}
+
+void LimitLinesPart::traceLoaded() {
+    SweepLevels loaded =
+        drawnTraceLevels(plotter_, ctx_.settings, ctx_.options.model, 0, ctx_.utcNowMs());
+    if (loaded.levels.empty()) return;
+    live_ = std::move(loaded);
+    judgeAll();
+}
+
+void LimitLinesPart::holdsChanged() {
+    judgeAll();
+}
+
+void LimitLinesPart::replayClosed() {
+    replayed_.reset();
+    judgeAll();
+}
+
 bool LimitLinesPart::anyLine() const {
     return setup_.upper.source != LineSource::None || setup_.lower.source != LineSource::None;
 }
 
-LimitLines LimitLinesPart::resolvedLines(int unit, std::string* why) const {
+LimitLines LimitLinesPart::resolvedLines(std::string* why) const {
     LimitLines lines;
     lines.interpolation = setup_.interpolation;
     for (LimitSide s : {LimitSide::Upper, LimitSide::Lower}) {
         const LineSetup& line = setup_.side(s);
         if (line.source == LineSource::Table) lines.side(s) = line.table;
         if (line.source != LineSource::Trace) continue;
-        const std::vector<double> levels = plotter_.pointLevels(line.trace);
-        if (levels.empty()) {
+        const SweepLevels trace =
+            drawnTraceLevels(plotter_, ctx_.settings, ctx_.options.model, line.trace, 0);
+        if (trace.levels.empty()) {
             if (why) *why = "stored trace " + std::to_string(line.trace) + " holds no trace";
             continue;
         }
-        const SweepAxis axis = sweepAxis(ctx_.settings.centerFrequency,
-                                         hzPerPoint(ctx_.options.model, ctx_.settings.span),
-                                         static_cast<int>(levels.size()));
-        const LevelSweep trace{axis.startHz, axis.stepHz, levels, unit};
-        if (auto taken = lineFromSweep(trace, line.offsetDb)) lines.side(s) = std::move(*taken);
+        if (auto taken = lineFromSweep(trace.view(), line.offsetDb))
+            lines.side(s) = std::move(*taken);
     }
     return lines;
 }
 
+LimitCheck LimitLinesPart::judge(const LevelSweep& sweep, const LimitLines& lines) {
+    // A stored trace in such a unit gives no line either; the unit says why.
+    if (!dbmToUnit(sweep.unit)) return LimitCheck{LimitVerdict::UnitNotConvertible, sweep.unit};
+    return checker_.check(sweep, lines);
+}
+
+void LimitLinesPart::judgeAll() {
+    last_ = LimitCheck{};
+    holdChecks_ = {};
+    std::string text;
+    const SweepLevels* shown = shownSweep();
+    if (anyLine() && shown) {
+        std::string emptyTrace;
+        const LimitLines lines = resolvedLines(&emptyTrace);
+        last_ = judge(shown->view(), lines);
+        text = limitStatusText(last_);
+        if (last_.verdict == LimitVerdict::NoLines && !emptyTrace.empty())
+            text = "Limits not checked: " + emptyTrace;
+        // The holds lie over the sweep shown; each one judged is told after it.
+        const SweepHolds& holds = view_.history().holds();
+        for (int k = 0; k < kHoldKinds; ++k) {
+            const std::span<const float> levels = holds.levels(static_cast<HoldKind>(k));
+            if (levels.empty() || !holds.shape()) continue;
+            takeSweepLevels(*holds.shape(), levels, 0, holdLevels_);
+            LimitCheck& check = holdChecks_[static_cast<std::size_t>(k)];
+            check = judge(holdLevels_.view(), lines);
+            if (check.judged())
+                text.append("   ")
+                    .append(kHoldNames[static_cast<std::size_t>(k)])
+                    .append(": ")
+                    .append(limitStatusText(check));
+        }
+    }
+    status_ = std::move(text);
+    ctx_.status.setText(StatusField::Limits, status_);
+}
+
 void LimitLinesPart::liveTraceDrawn() {
-    const int unit = unitOfSettings(ctx_.settings);
-    std::string emptyTrace;
-    const LimitLines lines = resolvedLines(unit, &emptyTrace);
-    // Without lines, or without a trace yet, there is nothing to tell.
-    const std::vector<double> levels = anyLine() ? plotter_.pointLevels(0) : std::vector<double>{};
-    if (levels.empty()) {
-        last_ = LimitCheck{};
-        status_.clear();
-    } else {
-        const SweepAxis axis = sweepAxis(ctx_.settings.centerFrequency,
-                                         hzPerPoint(ctx_.options.model, ctx_.settings.span),
-                                         static_cast<int>(levels.size()));
-        judge(LevelSweep{axis.startHz, axis.stepHz, levels, unit}, lines, emptyTrace);
-    }
-    drawLines(lines, unit);
-}
-
-void LimitLinesPart::check(const LevelSweep& sweep) {
-    std::string emptyTrace;
-    const LimitLines lines = resolvedLines(sweep.unit, &emptyTrace);
-    judge(sweep, lines, emptyTrace);
-}
-
-void LimitLinesPart::judge(const LevelSweep& sweep, const LimitLines& lines,
-                           const std::string& emptyTrace) {
-    if (anyLine() && !dbmToUnit(sweep.unit)) {
-        // A stored trace in such a unit gives no line either; the unit says why.
-        last_ = LimitCheck{LimitVerdict::UnitNotConvertible, sweep.unit};
-    } else {
-        last_ = checker_.check(sweep, lines);
-    }
-    status_ = limitStatusText(last_);
-    if (last_.verdict == LimitVerdict::NoLines && !emptyTrace.empty())
-        status_ = "Limits not checked: " + emptyTrace;
+    drawLines(resolvedLines(nullptr), unitOfSettings(ctx_.settings));
 }
 
 void LimitLinesPart::drawLines(const LimitLines& lines, int unit) {

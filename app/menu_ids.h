@@ -54,9 +54,11 @@ enum Menu : int {
     WaterfallSettingsMenu = 32837,
     Record = 32838,
     OpenRecording = 32839,
-    // View: the PC's own commands, numbered apart from the resource's.
-    EditLimitLines = 32901,  // "Limit Lines(&L)..."
-    MarkerToWorst = 32902,
+    // The PC's own commands, numbered apart from the resource's.
+    EditLimitLines = 32901,  // View > "Limit Lines(&L)..."
+    MarkerToWorst = 32902,   // View > "Marker to Worst(&T)"
+    ExportMhzCsv = 32903,    // File > Export > "MHz CSV..."
+    ExportWsmCsv = 32904,    // File > Export > "WSM CSV..."
     // Help.
     HelpText = 32771,
     About = 57664,

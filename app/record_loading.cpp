@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/limit_lines_part.h"
 #include "app/menu_ids.h"
 #include "app/rfv520_view.h"
 #include "app/view_context.h"
@@ -81,6 +82,10 @@ void RecordLoading::apply(int command, TraceRecord record, bool send) {
     if (send) sendSettings();
     view_.refreshEdgeLabels();
     redraw(command);
+    // A loaded trace is judged as the live one; a recorded sweep shown was
+    // judged as it came.
+    if (send && (command == LoadKva || command == LoadPc || traceOnly(command)))
+        view_.limitLines().traceLoaded();
     view_.rederiveBandSettings();
     if (ctx_.settings.measurementMode == MeasCp) view_.placeChannelPowerCursors();
     if (ctx_.settings.measurementMode == MeasAcp) view_.placeAdjacentChannelCursors();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/history_part.h"
+#include "app/limit_lines_part.h"
 #include "app/menu_ids.h"
 #include "app/record_loading.h"
 #include "app/rfv520_view.h"
@@ -58,31 +59,41 @@ void ReplayPart::notify() {
     if (listener_) listener_();
 }
 
-void ReplayPart::onOpenRecording() {
-    if (ctx_.refusedInSmallLayout()) return;
+FileChooserRequest recordingOpenRequest(const std::string& folder) {
     FileChooserRequest request;
     request.filters = {{"Recording (*.rfvrec)", "*.rfvrec"}};
     request.defaultExtension = std::string(kRecordingExtension);
     request.confirmOverwrite = false;
-    if (!history_.recordingFolder().empty()) request.initialName = history_.recordingFolder() + "/";
-    const std::optional<std::string> path = ctx_.dialogs.openFile(request);
+    if (!folder.empty()) request.initialName = folder + "/";
+    return request;
+}
+
+bool openRecordingTelling(RecordingReader& reader, const std::string& path, Dialogs& dialogs) {
+    if (!reader.open(path)) {
+        dialogs.messageBox("The recording could not be opened: " + reader.error(), "Read error",
+                           MessageIcon::Warning);
+        return false;
+    }
+    if (!reader.warning().empty())
+        dialogs.messageBox(reader.warning(), "Recording", MessageIcon::Warning);
+    if (reader.sweepCount() == 0) {
+        reader.close();
+        dialogs.messageBox("The recording holds no sweep.", "Recording", MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void ReplayPart::onOpenRecording() {
+    if (ctx_.refusedInSmallLayout()) return;
+    const std::optional<std::string> path =
+        ctx_.dialogs.openFile(recordingOpenRequest(history_.recordingFolder()));
     if (path) open(*path);
 }
 
 bool ReplayPart::open(const std::string& path) {
     close();
-    if (!reader_.open(path)) {
-        ctx_.dialogs.messageBox("The recording could not be opened: " + reader_.error(),
-                                "Read error", MessageIcon::Warning);
-        return false;
-    }
-    if (!reader_.warning().empty())
-        ctx_.dialogs.messageBox(reader_.warning(), "Recording", MessageIcon::Warning);
-    if (reader_.sweepCount() == 0) {
-        reader_.close();
-        ctx_.dialogs.messageBox("The recording holds no sweep.", "Recording", MessageIcon::Warning);
-        return false;
-    }
+    if (!openRecordingTelling(reader_, path, ctx_.dialogs)) return false;
     history_.rememberFolderOf(path);
     view_.switchToHold();
 
@@ -131,6 +142,7 @@ void ReplayPart::close() {
         ctx_.graph.replaceCursor(c, saved->cursors[static_cast<std::size_t>(c)]);
     ctx_.graph.setXLabels(saved->labels);
     history_.holdsFrom(nullptr);
+    view_.limitLines().replayClosed();
     reader_.close();
     title_.clear();
     path_.clear();

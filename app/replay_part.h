@@ -16,8 +16,16 @@
 namespace rfv {
 
 struct ViewContext;
+struct FileChooserRequest;
 class CRFV520View;
+class Dialogs;
 class HistoryPart;
+
+// The file chooser's request for a recording to open, in the folder given.
+FileChooserRequest recordingOpenRequest(const std::string& folder);
+// Opens the recording into reader; false after the message that says why
+// (one that holds no sweep too). What a recording cut short has lost is told.
+bool openRecordingTelling(RecordingReader& reader, const std::string& path, Dialogs& dialogs);
 
 class ReplayPart {
 public:
@@ -47,6 +55,8 @@ public:
     const RecordingReader& reader() const { return reader_; }
     // "Recording - FILE"; empty while none is open.
     const std::string& title() const { return title_; }
+    // The file replayed; empty while none is open.
+    const std::string& path() const { return path_; }
     // Told whenever what the replay window shows changes (also open and close).
     void setListener(std::function<void()> l) { listener_ = std::move(l); }
 

@@ -15,6 +15,7 @@
 #include "app/output_commands.h"
 #include "app/pc_files.h"
 #include "app/replay_part.h"
+#include "app/scan_export_part.h"
 #include "app/settings_transfer.h"
 #include "app/shell_dialogs.h"
 #include "app/startup_sequence.h"
@@ -41,7 +42,9 @@ constexpr int kReplayMenus[] = {
     MarkerDisplay2Only, MarkerDisplayNone, ColorEdit, About, HelpText, DetailedTrace, Exit,
     // The View menu.
     MaxHold, MinHold, AverageHold, AverageCount, RestartHolds, StoreHoldToTrace, Waterfall,
-    WaterfallSettingsMenu, Record, OpenRecording};
+    WaterfallSettingsMenu, Record, OpenRecording, EditLimitLines, MarkerToWorst,
+    // File > Export.
+    ExportMhzCsv, ExportWsmCsv};
 constexpr int kReplayControls[] = {
     PeakButton,           NextPeakButton, Marker1Radio, Marker2Radio,     Marker1FrequencyEdit,
     Marker2FrequencyEdit, XZoomList,      YZoomList,    HorizontalScroll, VerticalScroll};
@@ -90,7 +93,8 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
       layout_(std::make_unique<WindowLayoutPart>(ctx_, *this)),
       limits_(std::make_unique<LimitLinesPart>(ctx_, *this, *plotter_)),
       history_(std::make_unique<HistoryPart>(ctx_, *this)),
-      replay_(std::make_unique<ReplayPart>(ctx_, *this, *history_)) {
+      replay_(std::make_unique<ReplayPart>(ctx_, *this, *history_)),
+      scanExport_(std::make_unique<ScanExportPart>(ctx_, *this, *plotter_)) {
     protocol_->setTracePointsSink(activePoints_.get());
     protocol_->setDeviceAccessLookup([this](const std::string& device) {
         return ctx_.serialDevices ? ctx_.serialDevices->access(device) : DeviceAccess{};
@@ -101,6 +105,10 @@ CRFV520View::CRFV520View(const ViewSeams& seams)
         onCursorChanged(cursor, x, y, tracking);
     });
     buildMenuTable();
+    // Every sweep shown as the live one is judged against the limit lines.
+    history_->setSweepListener([this](const SweepView& sweep, HistoryPart::SweepOrigin origin) {
+        limits_->sweepShown(sweep, origin == HistoryPart::SweepOrigin::Replay);
+    });
 }
 
 CRFV520View::~CRFV520View() {
@@ -141,11 +149,6 @@ void CRFV520View::buildMenuTable() {
         {ColorEdit, [this] { shell_->openColourEditor(); }},
         {About, [this] { shell_->showAbout(); }},
         {HelpText, [this] { shell_->showHelp(); }},
-        {MaxHold, [this] { history_->onMaxHold(); }},
-        {MinHold, [this] { history_->onMinHold(); }},
-        {AverageHold, [this] { history_->onAverage(); }},
-        {AverageCount, [this] { history_->onAverageCount(); }},
-        {RestartHolds, [this] { history_->onRestartHolds(); }},
         {StoreHoldToTrace, [this] { history_->onStoreHoldToTrace(); }},
         {Waterfall, [this] { history_->onWaterfall(); }},
         {WaterfallSettingsMenu, [this] { history_->onWaterfallSettings(); }},
@@ -153,7 +156,20 @@ void CRFV520View::buildMenuTable() {
         {OpenRecording, [this] { replay_->onOpenRecording(); }},
         {EditLimitLines, [this] { limits_->onLimitLines(); }},
         {MarkerToWorst, [this] { limits_->onMarkerToWorst(); }},
+        {ExportMhzCsv, [this] { scanExport_->onExport(ScanFormat::MhzCsv); }},
+        {ExportWsmCsv, [this] { scanExport_->onExport(ScanFormat::WsmCsv); }},
     };
+    // The limits judge the holds again whenever they change without a sweep.
+    const std::pair<int, void (HistoryPart::*)()> holdCommands[] = {
+        {MaxHold, &HistoryPart::onMaxHold},           {MinHold, &HistoryPart::onMinHold},
+        {AverageHold, &HistoryPart::onAverage},       {AverageCount, &HistoryPart::onAverageCount},
+        {RestartHolds, &HistoryPart::onRestartHolds},
+    };
+    for (const auto& hold : holdCommands)
+        menuHandlers_[hold.first] = [this, command = hold.second] {
+            (history_.get()->*command)();
+            limits_->holdsChanged();
+        };
     for (int id : {MarkerDisplayBoth, MarkerDisplay1Only, MarkerDisplay2Only, MarkerDisplayNone})
         menuHandlers_[id] = [this, id] { markers_->onMarkerDisplay(id); };
     controlHandlers_[HoldRunCheck] = [this] { acquisition_->onHoldRunClicked(); };
@@ -232,12 +248,15 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 void CRFV520View::firstUpdate() {
     startup_->firstUpdate();
     history_->start();
+    limits_->start();
 }
 
 void CRFV520View::showStartForm() {
     startup_->showStartForm();
-    // The view options stand beside the settings file, read with it.
+    // The view options and the limit lines stand beside the settings file,
+    // read with it.
     history_->start();
+    limits_->start();
 }
 
 void CRFV520View::connectAtStart() {

@@ -32,6 +32,7 @@ class WindowLayoutPart;
 class LimitLinesPart;
 class HistoryPart;
 class ReplayPart;
+class ScanExportPart;
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Position, End };
 
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<LimitLinesPart> limits_;
     std::unique_ptr<HistoryPart> history_;
     std::unique_ptr<ReplayPart> replay_;
+    std::unique_ptr<ScanExportPart> scanExport_;
     std::map<int, Handler> menuHandlers_;
     std::map<int, Handler> controlHandlers_;
     std::map<int, std::function<void(ScrollAction)>> scrollHandlers_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "model/printable_text.h"
 
@@ -12,7 +13,8 @@ SettingsFileStore::SettingsFileStore(std::string programFolder,
                                      std::string firstStartFolder)
     : file_(programFolder, workingDirectory),
       ports_(programFolder, firstStartFolder),
-      view_(programFolder) {
+      view_(programFolder),
+      limits_(programFolder) {
     file_.setFirstStartFolder(std::move(firstStartFolder));
 }
 
@@ -31,11 +33,18 @@ StoreResult SettingsFileStore::write(const AnalyzerSettings& settings, const App
     }
 }
 
+namespace {
+// Lines that cannot be used are told on standard error.
+void reportIgnored(const std::string& path, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", printableText(path).c_str(),
+                     printableText(line).c_str());
+}
+}  // namespace
+
 PortMapText SettingsFileStore::readPortMap() {
     PortMapText read = ports_.read();
-    for (const std::string& line : read.ignored)
-        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n",
-                     printableText(ports_.filePath()).c_str(), printableText(line).c_str());
+    reportIgnored(ports_.filePath(), read.ignored);
     return read;
 }
 
@@ -45,14 +54,22 @@ bool SettingsFileStore::writePortMap(const PortMap& map, std::string* why) {
 
 ViewOptionsText SettingsFileStore::readViewOptions() {
     ViewOptionsText read = view_.read();
-    for (const std::string& line : read.ignored)
-        std::fprintf(stderr, "rfv520: %s: line ignored: %s\n", view_.filePath().c_str(),
-                     line.c_str());
+    reportIgnored(view_.filePath(), read.ignored);
     return read;
 }
 
 bool SettingsFileStore::writeViewOptions(const ViewOptions& options, std::string* why) {
     return view_.write(options, why);
+}
+
+LimitSetupText SettingsFileStore::readLimitSetup() {
+    LimitSetupText read = limits_.read();
+    reportIgnored(limits_.filePath(), read.ignored);
+    return read;
+}
+
+bool SettingsFileStore::writeLimitSetup(const LimitSetup& setup, std::string* why) {
+    return limits_.write(setup, why);
 }
 
 }  // namespace rfv

@@ -36,6 +36,9 @@ public:
     // RFV520-view.ini beside the settings file, read the same way.
     ViewOptionsText readViewOptions() override;
     bool writeViewOptions(const ViewOptions& options, std::string* why) override;
+    // RFV520-limits.ini beside the settings file, read the same way.
+    LimitSetupText readLimitSetup() override;
+    bool writeLimitSetup(const LimitSetup& setup, std::string* why) override;
 
     SettingsFile& file() { return file_; }
 
@@ -43,6 +46,7 @@ private:
     SettingsFile file_;
     PortMapFile ports_;
     ViewOptionsFile view_;
+    LimitSetupFile limits_;
 };
 
 }  // namespace rfv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/view_options.h"
+#include "limits/limit_setup_file.h"
 #include "link/port_map.h"
 #include "model/settings.h"
 #include "model/settings_file.h"
@@ -34,6 +35,9 @@ public:
     // The view's own options (holds, waterfall, recordings), apart too.
     virtual ViewOptionsText readViewOptions() { return {}; }
     virtual bool writeViewOptions(const ViewOptions&, std::string* /*why*/) { return true; }
+    // The limit lines in force (RFV520-limits.ini), apart too.
+    virtual LimitSetupText readLimitSetup() { return {}; }
+    virtual bool writeLimitSetup(const LimitSetup&, std::string* /*why*/) { return true; }
 };
 
 }  // namespace rfv

@@ -17,11 +17,12 @@ namespace rfv {
 
 enum class StatusField : int {
     Link,       // the instrument line: being connected, silent, back
+    Limits,     // the limit lines' verdict on the sweep shown: "PASS", "FAIL 12 points, ..."
     History,    // the holds, a restart of them, the recording
     Waterfall,  // the waterfall under the pointer, or the row shown over the graph
 };
 // How many fields there are: one more for each added above.
-inline constexpr std::size_t kStatusFields = 3;
+inline constexpr std::size_t kStatusFields = 4;
 
 class StatusModel {
 public:

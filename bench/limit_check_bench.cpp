@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/sweep_levels.h"
 #include "limits/limit_check.h"
 
 namespace {
@@ -55,6 +56,26 @@ void BM_LimitCheck1001PointsLog(benchmark::State& state) {
     checkSweep(state, rfv::Interpolation::LogFrequency);
 }
 BENCHMARK(BM_LimitCheck1001PointsLog);
+
+// A sweep of the history as the view judges it: its floats taken as the
+// decimals they stand for, then checked.
+void BM_LimitCheckOfAHistorySweep(benchmark::State& state) {
+    const rfv::LimitLines lines{maskOf(-50), maskOf(-95), rfv::Interpolation::Linear};
+    rfv::SweepShape shape;
+    shape.centerHz = 630e6;
+    shape.hzPerPoint = 340e3;
+    shape.points = 1001;
+    std::vector<float> levels(1001);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = static_cast<float>(-70 + 25 * std::sin(static_cast<double>(i) * 0.05));
+    rfv::SweepLevels taken;
+    rfv::LimitChecker checker;
+    for (auto _ : state) {
+        rfv::takeSweepLevels(shape, levels, 0, taken);
+        benchmark::DoNotOptimize(checker.check(taken.view(), lines).failingPoints);
+    }
+}
+BENCHMARK(BM_LimitCheckOfAHistorySweep);
 
 }  // namespace
 

@@ -150,6 +150,12 @@ public:
     bool colourEditor(ColourEditor& editor) override {
         return cross(&Dialogs::colourEditor, editor);
     }
+    bool limitLines(LimitLinesDialog& dialog) override {
+        return cross(&Dialogs::limitLines, dialog);
+    }
+    bool scanExport(ScanExportDialog& dialog) override {
+        return cross(&Dialogs::scanExport, dialog);
+    }
     void about(const AboutTexts& texts) override { cross(&Dialogs::about, texts); }
     void help(const HelpContents& text) override { cross(&Dialogs::help, text); }
     bool averageCount(AverageCountDialog& dialog) override {

@@ -107,12 +107,17 @@ void showMessageBox(QWidget* parent, const std::string& text, const std::string&
     box.exec();
 }
 
+std::optional<std::string> chooseFile(QWidget* parent, const FileChooserRequest& request,
+                                      bool save) {
+    return runChooser(parent, request, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+}
+
 std::optional<std::string> QtDialogs::openFile(const FileChooserRequest& request) {
-    return runChooser(parent_, request, QFileDialog::AcceptOpen);
+    return chooseFile(parent_, request, false);
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileChooserRequest& request) {
-    return runChooser(parent_, request, QFileDialog::AcceptSave);
+    return chooseFile(parent_, request, true);
 }
 
 void QtDialogs::runModal(WaitWindow& window) {

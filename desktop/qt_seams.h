@@ -48,6 +48,8 @@ public:
     bool waterfallSettings(WaterfallSettingsDialog& rules) override;
     bool storeHold(StoreHoldDialog& rules) override;
     bool exportRange(ExportRangeDialog& rules) override;
+    bool limitLines(LimitLinesDialog& dialog) override;  // limit_lines_window.cpp
+    bool scanExport(ScanExportDialog& dialog) override;  // scan_export_window.cpp
 
     WaitWindowDialogs& waitWindows() { return waitWindows_; }
 
@@ -71,6 +73,10 @@ void keepCaptionRoom(QWidget& dialog);
 
 // "Data file" with "*.dat;*.csv" → "Data file (*.dat *.csv)".
 QString qtFilter(const FileFilter& filter);
+
+// The open (or save) file chooser over `parent`, for a dialog's own buttons.
+std::optional<std::string> chooseFile(QWidget* parent, const FileChooserRequest& request,
+                                      bool save);
 
 class QtMainWindow final : public MainWindow {
 public:

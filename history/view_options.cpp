@@ -5,12 +5,11 @@
 #include <fstream>
 
 #include "model/file_replace.h"
+#include "model/key_value_text.h"
 
 namespace rfv {
 
 namespace {
-
-constexpr std::size_t kIgnoredShown = 200;
 
 bool plainText(std::string_view s) {
     for (char c : s)
@@ -118,27 +117,18 @@ bool take(std::string_view key, std::string_view value, ViewOptions& o) {
 
 ViewOptionsText readViewOptionsText(std::string_view text) {
     ViewOptionsText result;
-    text = text.substr(0, std::min(text.size(), kViewOptionsReadMax));
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos ||
-            !take(line.substr(0, eq), line.substr(eq + 1), result.options))
-            result.ignored.emplace_back(line.substr(0, std::min(line.size(), kIgnoredShown)));
-    }
+    readKeyValueLines(
+        text.substr(0, std::min(text.size(), kViewOptionsReadMax)),
+        [&](std::string_view key, std::string_view value) {
+            return take(key, value, result.options);
+        },
+        result.ignored);
     result.options.waterfallSettings = result.options.waterfallSettings.clamped();
     return result;
 }
 
 std::string ViewOptionsFile::filePath() const {
-    if (folder_.empty()) return {};
-    std::string path = folder_;
-    if (path.back() != '/') path += '/';
-    return path.append(kViewOptionsFileName);
+    return pathInFolder(folder_, kViewOptionsFileName);
 }
 
 ViewOptionsText ViewOptionsFile::read() const {

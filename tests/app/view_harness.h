@@ -127,6 +127,19 @@ public:
         viewOptions = o;
         return true;
     }
+    LimitSetupText readLimitSetup() override { return {limitSetup, {}}; }
+    bool writeLimitSetup(const LimitSetup& l, std::string* why) override {
+        ++limitSetupWrites;
+        if (!limitSetupWriteError.empty()) {
+            if (why) *why = limitSetupWriteError;
+            return false;
+        }
+        limitSetup = l;
+        return true;
+    }
+    LimitSetup limitSetup;  // what RFV520-limits.ini holds
+    int limitSetupWrites = 0;
+    std::string limitSetupWriteError;  // set: writing the limit lines fails with it
     PortMap ports;  // what the port map file holds
     int portMapWrites = 0;
     ViewOptions viewOptions;  // what RFV520-view.ini holds

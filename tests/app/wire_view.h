@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/history_part.h"
 #include "app/rfv520_view.h"
 #include "model/control_ids.h"
 #include "view_harness.h"
@@ -33,11 +34,21 @@ struct WireView : TestSeams {
     // A live trace of this kind, flat at count 10 but for the points given,
     // drawn as a capture draws it.
     void trace(int kind, std::initializer_list<std::pair<int, int>> points) {
+        takeTrace(kind, points);
+        view.plotAcquiredTrace();
+    }
+    // The same fetched whole, as acquisition takes it: into the sweep history
+    // (and so to the holds and the limit check), then onto the graph.
+    void sweep(int kind, std::initializer_list<std::pair<int, int>> points) {
+        takeTrace(kind, points);
+        view.history().takeLiveSweep({true, pointsForKind(kind)});
+        view.plotAcquiredTrace();
+    }
+    void takeTrace(int kind, std::initializer_list<std::pair<int, int>> points) {
         auto& live = ctx.liveTrace.recordPoints;
         for (auto& p : live) p = 10;
         for (auto [i, v] : points) live[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
         ctx.traces.traceKind[static_cast<std::size_t>(ctx.traces.activeTrace)] = kind;
-        view.plotAcquiredTrace();
     }
 
     // User actions as the desktop reports them.

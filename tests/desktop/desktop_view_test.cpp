@@ -2,6 +2,8 @@
 // shows in the widgets, and the menu follows the view's handlers.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include "model/control_ids.h"
+#include "app/limit_lines_part.h"
 #include "app/menu_ids.h"
 #include "desktop/form_widget.h"
 #include "desktop/graph_widget.h"
@@ -77,6 +80,60 @@ TEST_F(WindowOnView, ClosingTheWindowRunsTheViewsDestroyPath) {
     frame->action(Exit)->trigger();
     EXPECT_EQ(h.store.writes, writesBefore + 1);
     EXPECT_FALSE(frame->isVisible());
+}
+
+// The menu item a screen reader finds by its name under the menu's name,
+// pressed as it presses it.
+bool pressByName(QMenuBar* bar, const QStringList& path) {
+    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(bar);
+    for (const QString& name : path) {
+        QAccessibleInterface* found = nullptr;
+        for (int i = 0; at && i < at->childCount() && !found; ++i) {
+            QAccessibleInterface* c = at->child(i);
+            if (c && c->text(QAccessible::Name) == name) found = c;
+        }
+        if (!found) return false;
+        if (found->role() == QAccessible::MenuItem && name == path.back()) {
+            found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+        // Into the popup the item opens.
+        auto* action = qobject_cast<QAction*>(found->object());
+        QMenu* menu = action ? action->menu() : nullptr;
+        if (!menu) return false;
+        emit menu->aboutToShow();
+        at = QAccessible::queryAccessibleInterface(menu);
+    }
+    return false;
+}
+
+// The limit lines' and the exports' menu items, found by their names, do
+// what they say.
+TEST_F(WindowOnView, LimitAndExportItemsFoundByTheirNames) {
+    h.view.firstUpdate();
+    QMenuBar* bar = frame->menuBar();
+    ASSERT_TRUE(pressByName(bar, {"View(V)", "Limit Lines(L)..."}));
+    EXPECT_EQ(h.dialogs.limitLinesShown, 1);
+    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(X)", "MHz CSV..."}));
+    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(X)", "WSM CSV..."}));
+    ASSERT_EQ(h.dialogs.scanExportsShown.size(), 2u);
+    EXPECT_EQ(h.dialogs.scanExportsShown[0].format(), ScanFormat::MhzCsv);
+    EXPECT_EQ(h.dialogs.scanExportsShown[1].format(), ScanFormat::WsmCsv);
+
+    // Marker to Worst: marker 1 to the worst point of the sweep shown.
+    LimitSetup lines;
+    lines.upper.source = LineSource::Table;
+    lines.upper.table = LimitLine({{990e6, -20}, {1010e6, -20}});
+    h.view.limitLines().setSetup(lines);
+    SweepShape shape;
+    shape.centerHz = 1e9;
+    shape.hzPerPoint = hzPerPoint(h.ctx.options.model, h.ctx.settings.span);
+    shape.points = 1001;
+    std::vector<float> levels(1001, -60.0f);
+    levels[700] = 0.0f;
+    h.view.limitLines().sweepShown({1, 0, 1, &shape, levels}, false);
+    ASSERT_TRUE(pressByName(bar, {"View(V)", "Marker to Worst(T)"}));
+    EXPECT_DOUBLE_EQ(h.ctx.graph.cursorX(1), 700);
 }
 
 void mouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button,

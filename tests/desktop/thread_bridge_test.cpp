@@ -175,6 +175,29 @@ TEST_F(Bridge, ADialogIsAnsweredOnACopyAndItsRulesComeBackAsTheUserLeftThem) {
     EXPECT_EQ(request.defaultExtension, "dat");
 }
 
+// The limit lines and export dialogs cross the same way: what the user typed
+// or chose comes back in the rules.
+TEST_F(Bridge, TheLimitAndExportDialogsComeBackAsTheUserLeftThem) {
+    wait.step = [this] { return bothEnds(); };
+    LimitLinesDialog lines{LimitSetup{}};
+    shown.limitLinesAnswers.push_back([](LimitLinesDialog& d) {
+        d.side(LimitSide::Upper).source = LineSource::Table;
+        d.side(LimitSide::Upper).rows = {{"470M", "-50"}};
+        return !d.confirm();
+    });
+    EXPECT_TRUE(core.dialogs().limitLines(lines));
+    EXPECT_EQ(lines.result().upper.table, LimitLine({{470e6, -50}}));
+
+    ScanExportDialog scan(ScanFormat::WsmCsv, {});
+    shown.scanExportAnswers.push_back([](ScanExportDialog& d) {
+        d.askForRecording();
+        return true;
+    });
+    EXPECT_TRUE(core.dialogs().scanExport(scan));
+    EXPECT_TRUE(scan.recordingAsked());
+    EXPECT_EQ(shown.scanExportsShown.at(0).format(), ScanFormat::WsmCsv);
+}
+
 // The window closes while the core's question is on its way: nothing is
 // shown, the core hears Cancel and asks nothing more. An answer the user gave
 // before the close still counts.
