@@ -20,14 +20,46 @@ std::string printable(const QString& text) {
     return rfv::printableText(text.toLocal8Bit().toStdString());
 }
 
+// Qt's own options, which the window's application object takes out of the
+// command line ("-platform offscreen", "--style=fusion"): known here so that
+// any other option can be refused before a display is needed.
+constexpr const char* kQtValueOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "geometry",
+                                           "qwindowicon",
+                                           "icon",
+                                           "qwindowtitle",
+                                           "title",
+                                           "session",
+                                           "display",
+                                           "name",
+                                           "visual",
+                                           "style",
+                                           "stylesheet",
+                                           "qmljsdebugger"};
+constexpr const char* kQtFlagOptions[] = {"reverse", "testability", "widgetcount", "nograb",
+                                          "dograb"};
+
 // The command line, read before any application object is made.
 struct CommandLine {
     CommandLine() {
         parser.setApplicationDescription("PC software for Spectrum Analyzer - RFV520");
+        // Qt's options come with one dash as whole words.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const QCommandLineOption* o :
              {&help, &version, &device, &baud, &screenshot, &screenshotDelay})
             parser.addOption(*o);
         parser.addOptions(rfv::headlessCommandLineOptions());
+        for (const char* name : kQtValueOptions) hideFromHelp(QCommandLineOption(name, "", "V"));
+        for (const char* name : kQtFlagOptions) hideFromHelp(QCommandLineOption(name, ""));
+    }
+
+    void hideFromHelp(QCommandLineOption o) {
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
     }
 
     QCommandLineParser parser;
@@ -73,12 +105,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A wrong option is told before the window's application object, which
+    // would need a display first.
+    if (!parsed) {
+        std::fprintf(stderr, "rfv520: %s\n", printable(line.parser.errorText()).c_str());
+        return 2;
+    }
+
     // Only a run with a window makes the widgets' application object (it
-    // needs a display); the options' own errors are told from here on.
+    // needs a display).
     QApplication app(argc, argv);
     QApplication::setApplicationName("RFV520");
-    QCommandLineParser& args = line.parser;
-    args.process(app);
+    const QCommandLineParser& args = line.parser;
 
     // The program works in its own folder later: paths given here are taken
     // from the folder it was started in.

@@ -34,7 +34,7 @@ constexpr MenuEntry kMainMenu[] = {
     separator(),
     item(SaveData, "Save(&S)..."),
     item(KvaDataSave, "KVA Data Save(&A)..."),
-    popup("Export(&X)"),
+    popup("Export(&T)"),
     item(ExportMhzCsv, "MHz CSV..."),
     item(ExportWsmCsv, "WSM CSV..."),
     end(),

@@ -67,8 +67,10 @@ ReplayWindow::ReplayWindow(Action action, QWidget* parent)
         speedGroup->addButton(r);
         speedRow->addWidget(r);
         speeds_[i] = r;
-        connect(r, &QRadioButton::clicked, this,
-                [this, speed] { action_(ReplayAction::Speed, speed); });
+        // Toggled, not clicked: a screen reader's toggle action clicks nothing.
+        connect(r, &QRadioButton::toggled, this, [this, speed](bool on) {
+            if (on) action_(ReplayAction::Speed, speed);
+        });
     }
 
     connect(slider_, &QSlider::valueChanged, this,

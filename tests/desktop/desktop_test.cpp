@@ -21,12 +21,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -450,7 +452,7 @@ TEST_F(Desktop, MainMenuHasEveryCommandInOrder) {
         "-",
         "Save(&S)... #32785",
         "KVA Data Save(&A)... #32792",
-        "Export(&X) >",
+        "Export(&T) >",
         "MHz CSV... #32903",
         "WSM CSV... #32904",
         "<",
@@ -518,6 +520,33 @@ TEST_F(Desktop, MainMenuHasEveryCommandInOrder) {
     EXPECT_EQ(menuLines(frame->menuBar()->actions()), expected);
     ASSERT_NE(frame->action(DetailedTrace), nullptr);
     EXPECT_TRUE(frame->action(DetailedTrace)->isChecked());
+}
+
+// Two items of one menu with the same letter take two presses and Enter;
+// File's X is Exit at one press.
+TEST_F(Desktop, EachMenuReachesItsItemsByLettersOfTheirOwn) {
+    std::vector<const QWidget*> menus{frame->menuBar()};
+    for (std::size_t k = 0; k < menus.size(); ++k) {
+        std::map<QKeySequence, QString> taken;
+        for (const QAction* a : menus[k]->actions()) {
+            if (a->menu()) menus.push_back(a->menu());
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            if (letter.isEmpty()) continue;
+            const auto [it, fresh] = taken.emplace(letter, a->text());
+            EXPECT_TRUE(fresh) << it->second.toStdString() << " and " << a->text().toStdString();
+        }
+    }
+
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QMenu* file = frame->menuBar()->actions().at(0)->menu();
+    file->popup(frame->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    const QSignalSpy exit(frame->action(Exit), &QAction::triggered);
+    QTest::keyClick(file, Qt::Key_X);
+    EXPECT_EQ(exit.count(), 1);
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST_F(Desktop, MenuItemsFollowTheViewsEnabledStateWhenShown) {

@@ -114,8 +114,8 @@ TEST_F(WindowOnView, LimitAndExportItemsFoundByTheirNames) {
     QMenuBar* bar = frame->menuBar();
     ASSERT_TRUE(pressByName(bar, {"View(V)", "Limit Lines(L)..."}));
     EXPECT_EQ(h.dialogs.limitLinesShown, 1);
-    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(X)", "MHz CSV..."}));
-    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(X)", "WSM CSV..."}));
+    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(T)", "MHz CSV..."}));
+    ASSERT_TRUE(pressByName(bar, {"File(F)", "Export(T)", "WSM CSV..."}));
     ASSERT_EQ(h.dialogs.scanExportsShown.size(), 2u);
     EXPECT_EQ(h.dialogs.scanExportsShown[0].format(), ScanFormat::MhzCsv);
     EXPECT_EQ(h.dialogs.scanExportsShown[1].format(), ScanFormat::WsmCsv);

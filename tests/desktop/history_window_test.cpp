@@ -368,11 +368,15 @@ TEST(ReplayWindowTest, ShowsTheReplayAndReportsItsControlsAndKeys) {
     QTest::keyClick(&w, Qt::Key_Space);
     w.slider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     w.speedButton(16)->click();
+    // A screen reader toggles the radio button rather than clicking it.
+    QAccessible::queryAccessibleInterface(w.speedButton(1))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
     w.exportButton()->click();
     using A = ReplayAction;
-    const std::vector<std::pair<A, int>> expected = {{A::Step, 1},      {A::Step, -1},
-                                                     {A::PlayPause, 0}, {A::Position, 15},
-                                                     {A::Speed, 16},    {A::ExportRange, 0}};
+    const std::vector<std::pair<A, int>> expected = {
+        {A::Step, 1},   {A::Step, -1}, {A::PlayPause, 0},  {A::Position, 15},
+        {A::Speed, 16}, {A::Speed, 1}, {A::ExportRange, 0}};
     EXPECT_EQ(acts, expected);
 
     c.playing = true;
