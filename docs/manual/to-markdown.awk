@@ -7,7 +7,10 @@ BEGIN {
   picture["3. Connecting the analyzer"] = "![Setup, page Comm Setup, with the devices of the COM names](setup-comm.png)"
   picture["4. The window"] = "![The main window in Run, marker 1 on the carrier at 993 MHz](main-window.png)"
   picture["A small window"] = "![The window below 966 x 690: the graph and the summary](small-window.png)"
-  picture["15. The View menu: holds and recordings"] = "![Max Hold and Min Hold of the PC over the live trace](holds.png)"
+  picture["Holds"] = "![Max Hold and Min Hold of the PC over the live trace](holds.png)"
+  picture["Waterfall"] = "![The waterfall of a tone that steps one point a sweep, Max Hold on, the pointer on a row](waterfall.png)"
+  picture["Recording and replay"] = "![The replay window of a short recording under the main window](replay.png)"
+  picture["Limit lines"] = "![Limit lines over the live trace, FAIL in the status line, marker 1 on the worst point](limits.png)\n\n![The Limit Lines dialog](limit-lines.png)"
   inMessages = 0; n = 0
 }
 { line[++n] = $0 }

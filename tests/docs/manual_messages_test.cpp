@@ -12,7 +12,14 @@
 // - a text constant (kNoReplyText, kRangeMessage), which the program shows
 //   by its name;
 // - a text of the status line built elsewhere: in a function that makes a
-//   status text (statusText, hoverText, ...) or assigned to a part's status.
+//   status text (statusText, hoverText, ...) or assigned to a part's status;
+// - a line of the capture without a window: handed to tell or refuse, or
+//   in a statement that ends the capture with its exit status (kCapture...);
+// - a refusal of a dialog's rules, or a reason that a message goes on
+//   with: in a function that refuses (confirm, ...Problem), assigned to
+//   why, reason or error, returned beside an empty result
+//   (return {{}, "why"}), or handed to a limit file's fail, failAt or
+//   failed.
 //
 // Menu captions, option help (the manual pages hold that) and the few
 // sentences that are captions are not messages.
@@ -42,9 +49,24 @@ const fs::path kSource = RFV_SOURCE_DIR;
 const std::set<std::string> kNotProgramFolders = {"tests", "fuzz", "bench",   "sim",
                                                   "cmake", "docs", "scripts", "packaging"};
 
-// Calls that show their text argument to the user.
-const std::set<std::string> kShowingCalls = {"messageBox",  "setMessage", "warning",
-                                             "information", "critical",   "question"};
+// Calls that show their text argument to the user; tell and refuse make
+// the capture's lines on standard error (and the Limit Lines dialog's
+// message boxes).
+const std::set<std::string> kShowingCalls = {"messageBox", "setMessage", "warning", "information",
+                                             "critical",   "question",   "tell",    "refuse"};
+
+// Functions that return what they refuse, and why; so do the ...Problem ones.
+const std::set<std::string> kRefusingFunctions = {"confirm", "tableOf", "exportFile",
+                                                  "tooManyPointsText"};
+
+// Variables that hold the reason a message goes on with.
+const std::set<std::string> kReasonVariables = {"why", "reason", "error", "error_"};
+
+// A limit file's reading: each of its refusals is the reason of a message.
+const std::set<std::string> kLimitFileRefusals = {"fail", "failAt", "failed"};
+
+// Menu items: their texts are captions, with a mnemonic or not.
+const std::set<std::string> kMenuCalls = {"item", "popup"};
 
 // The status line's calls (StatusModel), on an object named status: the
 // form has a setText of its own, for captions.
@@ -61,7 +83,7 @@ const std::set<std::string> kCaptions = {
     // The updater's own dialog, which the manual tells in words of its own.
     "ハンディ型スペクトラムアナライザ ＫＶＡ７１０／７３０ 用ＰＣソフト RFV520 Ver",
     "Frequency Range [kHz];",  // a line of the WSM CSV file
-    "Export Range...",  // the replay window's button
+    "Export Range...",         // the replay window's button
 };
 
 std::string readFile(const fs::path& path) {
@@ -275,6 +297,7 @@ std::vector<Message> messagesIn(const fs::path& file) {
     std::vector<std::string> bodies;  // for each open brace, the function it is in
     std::size_t statement = 0;        // where the statement started
     bool optionHelp = false;          // inside a QCommandLineOption's statement, braces and all
+    std::size_t chainEnd = 0;         // the tokens of the last chain of pieces end here
     const auto where = [&](std::size_t i) {
         return fs::relative(file, kSource).string() + ":" + std::to_string(t[i].line);
     };
@@ -308,8 +331,9 @@ std::vector<Message> messagesIn(const fs::path& file) {
             continue;
         }
         if (k.kind != Token::Text) continue;
-        // A chain of pieces joined by +, from its first literal on.
-        if (i > 0 && t[i - 1].value == "+") continue;
+        // A chain of pieces joined by +, from its first literal on (a value
+        // may stand before it).
+        if (i < chainEnd) continue;
         std::vector<std::string> texts{k.value};
         bool joined = false;
         std::size_t j = i + 1;
@@ -335,6 +359,7 @@ std::vector<Message> messagesIn(const fs::path& file) {
                 ++j;
             }
         }
+        chainEnd = j;
         const bool inStatement = optionHelp;
         std::string whole;
         for (const std::string& x : texts) whole += x.empty() ? " " : x;
@@ -346,18 +371,35 @@ std::vector<Message> messagesIn(const fs::path& file) {
              (wordAt(i, 2) == "status_" || (valueAt(i, 3) == "." && wordAt(i, 4) == "status_")));
         const bool constant =
             (valueAt(i, 1) == "=" || valueAt(i, 1) == "{") && isTextConstant(wordAt(i, 2));
-        const bool shown =
-            (!calls.empty() && kShowingCalls.count(calls.back().name) != 0) || toStatus || constant;
+        const std::string function = bodies.empty() ? std::string() : bodies.back();
+        // return {{}, "why"} or return Type{{}, name + "why"}: an empty result and why.
+        std::size_t start = i;
+        while (start >= 2 && t[start - 1].value == "+" && t[start - 2].kind == Token::Word)
+            start -= 2;
+        const bool emptyResult = valueAt(start, 1) == "," && valueAt(start, 2) == "}" &&
+                                 valueAt(start, 3) == "{" && valueAt(start, 4) == "{" &&
+                                 (wordAt(start, 5) == "return" ||
+                                  (!wordAt(start, 5).empty() && wordAt(start, 6) == "return"));
+        const bool reason =
+            emptyResult || (valueAt(i, 1) == "=" && kReasonVariables.count(wordAt(i, 2)) != 0) ||
+            kRefusingFunctions.count(function) != 0 ||
+            (function.size() > 7 && function.compare(function.size() - 7, 7, "Problem") == 0) ||
+            (!calls.empty() && kLimitFileRefusals.count(calls.back().name) != 0 &&
+             file.parent_path().filename() == "limits");
+        const bool shown = (!calls.empty() && kShowingCalls.count(calls.back().name) != 0) ||
+                           toStatus || constant || reason;
+        // Written to standard error, or the reason the capture ends with its status.
         bool toStderr = false;
         for (std::size_t s = statement; s < t.size() && t[s].value != ";"; ++s)
-            toStderr = toStderr || t[s].value == "stderr";
+            toStderr = toStderr || t[s].value == "stderr" || t[s].value.rfind("kCapture", 0) == 0;
         const std::string front = collapsed(texts.front());
         // Pieces are joined by + or appended one by one.
         const bool appended = !calls.empty() && calls.back().name == "append";
         const bool built = (joined || appended) && wordCount(front) >= 2 &&
                            front.find(' ') != std::string::npos &&
                            std::isupper(static_cast<unsigned char>(front[0]));
-        if (whole.find("(&") != std::string::npos || inStatement ||
+        const bool menuItem = !calls.empty() && kMenuCalls.count(calls.back().name) != 0;
+        if (whole.find("(&") != std::string::npos || inStatement || menuItem ||
             kCaptions.count(collapsed(whole)) != 0)
             continue;
         if (!(shown || toStderr || built || readsAsSentence(whole))) continue;
@@ -431,7 +473,16 @@ TEST(ManualMessages, TheSourceShowsTheMessagesItIsKnownFor) {
              "Holds restarted: the sweep's settings changed",       // a part's status
              "Max hold",  // made by a status text's function
              "Limits not checked: the sweep has no frequency axis",
-             "The port could not be opened:",  // appended piece by piece
+             "The port could not be opened:",                // appended piece by piece
+             "--sweeps and --duration exclude each other",   // the capture refuses
+             "the instrument could not be switched to Run",  // the capture ends with it
+             "stopped by a signal after",                    // the capture tells
+             "holds no sweep yet.",                          // a value in front
+             "no sweep was captured",                        // a reason
+             "no frequency",                                 // a refusal of a dialog's rules
+             "the level is beyond +-500 dB",                 // a problem found
+             "the file is empty",                            // a limit file's refusal
+             ": the file is larger than a limit file can be (4 MB)",  // beside an empty result
          })
         EXPECT_TRUE(pieces.count(known) != 0 || pieces.count(std::string(known) + " ") != 0 ||
                     std::any_of(pieces.begin(), pieces.end(),
@@ -441,6 +492,7 @@ TEST(ManualMessages, TheSourceShowsTheMessagesItIsKnownFor) {
         EXPECT_EQ(p.find("(&"), std::string::npos) << "a menu caption: " << p;
         EXPECT_NE(p, "Serial device to use instead of the COM setting.") << "option help";
         EXPECT_NE(p, "Meas OFF") << "a caption the form's setText shows";
+        EXPECT_NE(p, "MHz CSV...") << "a menu item without a mnemonic";
     }
 }
 
