@@ -372,7 +372,8 @@ TEST_F(Headless, AHoldIsOneRowAndADurationEndsTheCapture) {
 }
 
 // 0 done and passed, 1 a limit failed, in CSV and JSON limit files; the
-// file is written either way, and the result line is on standard output.
+// file is written either way, the result line is on standard output and a
+// failure's reason, the last line, on standard error.
 TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
     startSim();
     // The simulator's noise floor lies near -60 dBm; its carrier at 993 MHz
@@ -389,13 +390,26 @@ TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
         std::vector<std::string> extra;
         int status;
         const char* said;
+        const char* why;  // the reason on standard error, with status 1
     };
     const Case cases[] = {
-        {"loose.csv", {}, 0, "Limits: PASS, 3 sweeps\n"},
-        {"tight.json", {}, 1, "Limits: FAIL in 3 of 3 sweeps, sweep "},
-        {"tight.json", {"--hold", "min"}, 1, "Min hold of 3 sweeps: FAIL "},
-        {"loose.csv", {"--hold", "avg:2"}, 0, "Average of 2 of 3 sweeps: PASS\n"},
-        {"elsewhere.csv", {}, 1, "Limits not checked: no point lies within the lines (3 sweeps)\n"},
+        {"loose.csv", {}, 0, "Limits: PASS, 3 sweeps\n", nullptr},
+        {"tight.json",
+         {},
+         1,
+         "Limits: FAIL in 3 of 3 sweeps, sweep ",
+         "3 of 3 sweeps failed the limit lines"},
+        {"tight.json",
+         {"--hold", "min"},
+         1,
+         "Min hold of 3 sweeps: FAIL ",
+         "the hold failed the limit lines"},
+        {"loose.csv", {"--hold", "avg:2"}, 0, "Average of 2 of 3 sweeps: PASS\n", nullptr},
+        {"elsewhere.csv",
+         {},
+         1,
+         "Limits not checked: no point lies within the lines (3 sweeps)\n",
+         "no point could be judged against the limit lines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits);
@@ -406,6 +420,13 @@ TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
         const Finished f = capture("checked.csv", args);
         EXPECT_EQ(f.status, c.status) << f.err;
         EXPECT_NE(f.out.find(c.said), std::string::npos) << f.out;
+        // Like every status but 0, a failed check says why on standard error.
+        const std::size_t reason = f.err.find("rfv520: ");
+        if (c.why)
+            EXPECT_EQ(reason == std::string::npos ? f.err : f.err.substr(reason),
+                      "rfv520: " + std::string(c.why) + "\n");
+        else
+            EXPECT_EQ(reason, std::string::npos) << f.err;
         EXPECT_TRUE(std::filesystem::exists(folder.name("checked.csv")));
     }
 }
