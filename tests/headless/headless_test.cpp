@@ -612,13 +612,19 @@ TEST_F(Headless, TheSettingsFileIsReadAndNeverWritten) {
     const std::string settings =
         "Detailed trace : 1\r\nStart setup : 1\r\nCenter frequency : 2000000000\r\n";
     folder.file("RFV520.ini", settings);
+    folder.file(
+        "loose.json",
+        R"({"unit": "dBm", "upper": [[900000000, 30.0], [1100000000, 30.0]], "lower": []})");
     startSim();
-    const Finished f = capture("detailed.csv", {"--sweeps", "2", "--format", "csv"});
+    const Finished f = capture("detailed.csv", {"--sweeps", "2", "--format", "csv", "--hold", "max",
+                                                "--limits", "loose.json"});
     ASSERT_EQ(f.status, 0) << f.err;
-    expectCsvShape(read("detailed.csv"), 2, 1001);
+    expectCsvShape(read("detailed.csv"), 1, 1001);
     EXPECT_EQ(read("RFV520.ini"), settings);
-    EXPECT_FALSE(std::filesystem::exists(folder.name("RFV520-view.ini")));
-    EXPECT_FALSE(std::filesystem::exists(folder.name("RFV520-ports.ini")));
+    // Nor are the window's own files written: the holds' options, the
+    // limit lines given on the command line, the port map.
+    for (const char* name : {"RFV520-view.ini", "RFV520-limits.ini", "RFV520-ports.ini"})
+        EXPECT_FALSE(std::filesystem::exists(folder.name(name))) << name;
     // All Reading asked the instrument; nothing set its frequency.
     const std::string wire = read("wire");
     EXPECT_NE(wire.find("< FREQ?"), std::string::npos);
