@@ -125,6 +125,9 @@ void ScanExportWindow::followChoice() {
     rules_.setLast(static_cast<std::size_t>(last_->value()));
     firstText_->setText(qs(rules_.firstText()));
     lastText_->setText(qs(rules_.lastText()));
+    // Without a recording there are no times; an empty label would be read
+    // out under its group's title.
+    for (QLabel* l : {firstText_, lastText_}) l->setVisible(!l->text().isEmpty());
     first_->setAccessibleDescription(firstText_->text());
     last_->setAccessibleDescription(lastText_->text());
 }

@@ -202,6 +202,13 @@ bool CaptureOutput::limitsFailed() const {
     return lines_ && (failed_ > 0 || judged_ == 0);
 }
 
+std::string CaptureOutput::limitsFailure() const {
+    if (!limitsFailed()) return {};
+    if (judged_ == 0) return "no point could be judged against the limit lines";
+    if (options_.hold) return "the hold failed the limit lines";
+    return std::to_string(failed_) + " of " + sweepsText(sweeps_) + " failed the limit lines";
+}
+
 std::string CaptureOutput::limitsText() const {
     if (!lines_) return {};
     if (options_.hold) {

@@ -54,6 +54,8 @@ public:
     std::string limitsText() const;
     // A line failed, or no sweep could be judged at all.
     bool limitsFailed() const;
+    // Why, in one line for standard error; empty when the limits passed.
+    std::string limitsFailure() const;
 
 private:
     // What the scan files and the hold's single row are written from.

@@ -117,7 +117,9 @@ int complete(const CaptureOptions& options, CaptureOutput& out, Progress& progre
     if (const std::string limits = out.limitsText(); !limits.empty())
         std::printf("%s\n", limits.c_str());
     if (status != kCaptureDone) return status;
-    return out.limitsFailed() ? kCaptureLimitFailed : kCaptureDone;
+    if (!out.limitsFailed()) return kCaptureDone;
+    tell(out.limitsFailure());
+    return kCaptureLimitFailed;
 }
 
 int replayRecording(const CaptureOptions& options, CaptureOutput& out, Progress& progress) {

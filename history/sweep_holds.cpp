@@ -196,7 +196,8 @@ std::string SweepHolds::statusText(HoldKind kind) const {
         return "Average " + std::to_string(windowCount_) + "/" + std::to_string(averageCount_);
     const Hold& h = hold(kind);
     return std::string(kind == HoldKind::Max ? "Max hold " : "Min hold ") +
-           std::to_string(h.sweeps) + " sweeps, " + elapsedText(elapsedMs(kind));
+           std::to_string(h.sweeps) + (h.sweeps == 1 ? " sweep, " : " sweeps, ") +
+           elapsedText(elapsedMs(kind));
 }
 
 }  // namespace rfv

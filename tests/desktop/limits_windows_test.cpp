@@ -4,6 +4,7 @@
 // controls are named after their captions and reached by the keyboard.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -217,6 +218,14 @@ TEST(ScanExportWindow, OpenRecordingClosesItForTheFileChooser) {
     w.traceList()->setCurrentIndex(5);
     w.sourceButton(ScanSource::Recording)->click();
     EXPECT_EQ(w.recordingLabel()->text(), "No recording open");
+    // Without a recording the range has no times: no empty label is left for
+    // a screen reader, which would name it after its group ("Source").
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString(),
+            label->text().toStdString());
+    }
     w.openRecordingButton()->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(rules.recordingAsked());

@@ -372,7 +372,8 @@ TEST_F(Headless, AHoldIsOneRowAndADurationEndsTheCapture) {
 }
 
 // 0 done and passed, 1 a limit failed, in CSV and JSON limit files; the
-// file is written either way, and the result line is on standard output.
+// file is written either way, the result line is on standard output and a
+// failure's reason, the last line, on standard error.
 TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
     startSim();
     // The simulator's noise floor lies near -60 dBm; its carrier at 993 MHz
@@ -389,13 +390,26 @@ TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
         std::vector<std::string> extra;
         int status;
         const char* said;
+        const char* why;  // the reason on standard error, with status 1
     };
     const Case cases[] = {
-        {"loose.csv", {}, 0, "Limits: PASS, 3 sweeps\n"},
-        {"tight.json", {}, 1, "Limits: FAIL in 3 of 3 sweeps, sweep "},
-        {"tight.json", {"--hold", "min"}, 1, "Min hold of 3 sweeps: FAIL "},
-        {"loose.csv", {"--hold", "avg:2"}, 0, "Average of 2 of 3 sweeps: PASS\n"},
-        {"elsewhere.csv", {}, 1, "Limits not checked: no point lies within the lines (3 sweeps)\n"},
+        {"loose.csv", {}, 0, "Limits: PASS, 3 sweeps\n", nullptr},
+        {"tight.json",
+         {},
+         1,
+         "Limits: FAIL in 3 of 3 sweeps, sweep ",
+         "3 of 3 sweeps failed the limit lines"},
+        {"tight.json",
+         {"--hold", "min"},
+         1,
+         "Min hold of 3 sweeps: FAIL ",
+         "the hold failed the limit lines"},
+        {"loose.csv", {"--hold", "avg:2"}, 0, "Average of 2 of 3 sweeps: PASS\n", nullptr},
+        {"elsewhere.csv",
+         {},
+         1,
+         "Limits not checked: no point lies within the lines (3 sweeps)\n",
+         "no point could be judged against the limit lines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits);
@@ -406,6 +420,13 @@ TEST_F(Headless, TheLimitCheckSetsTheExitStatus) {
         const Finished f = capture("checked.csv", args);
         EXPECT_EQ(f.status, c.status) << f.err;
         EXPECT_NE(f.out.find(c.said), std::string::npos) << f.out;
+        // Like every status but 0, a failed check says why on standard error.
+        const std::size_t reason = f.err.find("rfv520: ");
+        if (c.why)
+            EXPECT_EQ(reason == std::string::npos ? f.err : f.err.substr(reason),
+                      "rfv520: " + std::string(c.why) + "\n");
+        else
+            EXPECT_EQ(reason, std::string::npos) << f.err;
         EXPECT_TRUE(std::filesystem::exists(folder.name("checked.csv")));
     }
 }
@@ -591,13 +612,19 @@ TEST_F(Headless, TheSettingsFileIsReadAndNeverWritten) {
     const std::string settings =
         "Detailed trace : 1\r\nStart setup : 1\r\nCenter frequency : 2000000000\r\n";
     folder.file("RFV520.ini", settings);
+    folder.file(
+        "loose.json",
+        R"({"unit": "dBm", "upper": [[900000000, 30.0], [1100000000, 30.0]], "lower": []})");
     startSim();
-    const Finished f = capture("detailed.csv", {"--sweeps", "2", "--format", "csv"});
+    const Finished f = capture("detailed.csv", {"--sweeps", "2", "--format", "csv", "--hold", "max",
+                                                "--limits", "loose.json"});
     ASSERT_EQ(f.status, 0) << f.err;
-    expectCsvShape(read("detailed.csv"), 2, 1001);
+    expectCsvShape(read("detailed.csv"), 1, 1001);
     EXPECT_EQ(read("RFV520.ini"), settings);
-    EXPECT_FALSE(std::filesystem::exists(folder.name("RFV520-view.ini")));
-    EXPECT_FALSE(std::filesystem::exists(folder.name("RFV520-ports.ini")));
+    // Nor are the window's own files written: the holds' options, the
+    // limit lines given on the command line, the port map.
+    for (const char* name : {"RFV520-view.ini", "RFV520-limits.ini", "RFV520-ports.ini"})
+        EXPECT_FALSE(std::filesystem::exists(folder.name(name))) << name;
     // All Reading asked the instrument; nothing set its frequency.
     const std::string wire = read("wire");
     EXPECT_NE(wire.find("< FREQ?"), std::string::npos);

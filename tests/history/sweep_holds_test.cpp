@@ -195,6 +195,9 @@ TEST(SweepHolds, ASweepGoneFromTheHistoryLeavesNoTraceInTheAverage) {
 }
 
 TEST(SweepHolds, StatusTexts) {
+    Holds one;
+    one.add(flat(kPoints, -10));
+    EXPECT_EQ(one.holds.statusText(HoldKind::Max), "Max hold 1 sweep, 00:00:00");
     Holds h;
     for (int n = 0; n <= 311; ++n) h.add(flat(kPoints, -10), shapeOf(kPoints), n * 1004);
     EXPECT_EQ(h.holds.statusText(HoldKind::Max), "Max hold 312 sweeps, 00:05:12");
