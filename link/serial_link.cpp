@@ -223,7 +223,14 @@ void SerialLink::setReadTimeouts(TimeoutMode mode) {
 
 int SerialLink::probeInstrument() {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt == 1) busyWait(100);
+        // Replies of a stalled instrument catching up on what it was sent
+        // while silent would be read as this answer, cut anywhere. The
+        // second try keeps what came since: a slow instrument's late answer
+        // to the first.
+        if (attempt == 0)
+            discardInput();
+        else
+            busyWait(100);
         writeRaw("\r\n");
         int got = readRaw(reply_.data(), 8);
         // Only the bytes of this read count: an "ERR" left by an earlier

@@ -305,6 +305,58 @@ TEST_F(FaultScenario, AnAdapterUnpluggedInRunAndPluggedInAgain) {
     expectSettingsHold({"Reference level : 10", "Span : 7", "Timeout : 20"});
 }
 
+// The instrument stops for a while in Run (busy, or its firmware stalls)
+// with the program's requests waiting on the line unread. Once it answers
+// again, the requests of the silent time must not be answered into the next
+// exchanges: Run goes on within a retry or two, on its settings read anew.
+TEST_F(FaultScenario, AnInstrumentThatStallsInRunAndGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(startSim());
+    writeSettings();
+    MessageCloser closer;
+    Program program({folder, sim->link(), -1});
+    ASSERT_TRUE(startsWithin(program, 200 + 2 * kProbeMs + kReadingMs + kSlackMs));
+    click(program, HoldRunCheck);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countAfter("< SRSCURR", "> COMP") >= 2; },
+                                2 * (100 + kCycleMs) + kSlackMs));
+
+    ASSERT_EQ(::kill(sim->pid(), SIGSTOP), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(program) == kNoReply; },
+                                2100 + kPauseMs + kSlackMs));
+    QTest::qWait(4000);  // retries into the stalled line
+    const std::size_t before = readFile(transcript).size();
+    QElapsedTimer back;
+    back.start();
+    ASSERT_EQ(::kill(sim->pid(), SIGCONT), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(program) == kReadAgain; },
+                                1000 + kRetryMs + kReadingMs + kSlackMs))
+        << statusText(program) << "\n" << readFile(transcript).substr(before);
+    // The lines it was sent while stopped are answered at once, in one burst;
+    // after that one retry (two probes at most, when it began in the stall)
+    // and All Reading's own probe come before the settings are read. Stale
+    // answers taken for a probe's made a retry every 1.5 s fail for 6 s.
+    std::istringstream lines(readFile(transcript).substr(before));
+    std::string line, burst;
+    int probesAfterBurst = 0;
+    while (std::getline(lines, line) && line.find("< MODEL") == std::string::npos) {
+        std::istringstream fields(line);
+        std::string time, dir;
+        fields >> time >> dir;
+        if (burst.empty()) burst = time;
+        if (dir == "<" && line.find_first_not_of(' ', line.find('<') + 1) == std::string::npos &&
+            std::stod(time) > std::stod(burst) + 0.05)
+            ++probesAfterBurst;
+    }
+    EXPECT_LE(probesAfterBurst, 3) << readFile(transcript).substr(before);
+    EXPECT_LT(back.elapsed(), 1000 + 500 + 2 * kRetryMs + kReadingMs + kSlackMs);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return readFile(transcript).substr(before).find("> COMP") != std::string::npos; },
+        2 * (100 + kCycleMs) + kSlackMs));
+    EXPECT_EQ(running(program), 1);
+    EXPECT_EQ(closer.texts, std::vector<std::string>{kCheckConnection});
+    EXPECT_LT(msToClose(program), kCycleMs + kSlackMs);
+    expectSettingsHold({"Timeout : 20"});
+}
+
 // All Setting at start-up ("Start setup : 1") with the cable pulled after two
 // commands: it ends at the second one in a row without a reply, with the
 // connection message, and asks nothing more.

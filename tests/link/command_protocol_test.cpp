@@ -68,6 +68,39 @@ struct Bench {
 
 }  // namespace
 
+// The probe's empty line is answered "ERR" by an instrument that listens.
+// Only what answers this probe counts: an "ERR" left in the reply buffer,
+// a stray byte, or the tail of replies a stalled instrument sends as it
+// catches up (waiting before the probe) are no answer.
+TEST(Probe, CountsOnlyTheAnswerToItsOwnLine) {
+    struct Case {
+        const char* what;
+        std::string waiting;              // arrived before the probe
+        std::vector<std::string> answers;  // to the first and the second line
+        int expected;
+        std::string written;
+        std::vector<int> sleeps;
+    };
+    const std::vector<Case> cases = {
+        {"at once", "", {"ERR\r\n"}, 1, "\r\n", {}},
+        {"on the second line", "", {"", "ERR\r\n"}, 1, "\r\n\r\n", {100}},
+        {"a stray byte each time", "", {"E", "E"}, 0, "\r\n\r\n", {100}},
+        {"silent", "", {"", ""}, 0, "\r\n\r\n", {100}},
+        {"catching up, cut anywhere", "RR\r\nERR\r\nE", {"ERR\r\n"}, 1, "\r\n", {}},
+        {"catching up, then silent", "ERR\r\nERR\r\n", {"", ""}, 0, "\r\n\r\n", {100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b;
+        b.link.setReplyText("ERR");  // from an earlier exchange
+        b.port.arrive(c.waiting);
+        for (const std::string& a : c.answers) b.port.script(a);
+        EXPECT_EQ(b.link.probeInstrument(), c.expected);
+        EXPECT_EQ(b.port.written(), c.written);
+        EXPECT_EQ(b.clock.sleeps(), c.sleeps);
+    }
+}
+
 TEST(SendCommand, SetCommandsSucceedOnlyOnOk) {
     struct Case {
         std::string reply;  // empty: the instrument says nothing

@@ -145,17 +145,6 @@ TEST_F(LinkInMemory, RawReadsIntoTheReplyBufferStopBeforeItsLastByte) {
     EXPECT_EQ(end[-1], 0);
 }
 
-TEST_F(LinkInMemory, ProbeCountsOnlyTheBytesItRead) {
-    link.openPort();
-    // An "ERR" from an earlier exchange, then one stray byte on each attempt.
-    link.setReplyText("ERR");
-    memory.feed("E");
-    EXPECT_EQ(link.probeInstrument(), 0);
-    EXPECT_EQ(memory.written(), "\r\n\r\n");
-    EXPECT_EQ(port.requests(), (std::vector<ReadRequest>{{8, 1}, {8, 0}}));
-    EXPECT_EQ(clock.sleeps(), std::vector<int>{100});
-}
-
 TEST_F(LinkInMemory, BusyWaitSleepsOnTheClock) {
     link.busyWait(200);
     link.busyWait(1);
