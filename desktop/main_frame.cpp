@@ -4,9 +4,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "app/menu_ids.h"
@@ -26,6 +29,29 @@ const Accelerator kAccelerators[] = {
     {Qt::CTRL | Qt::Key_S, SaveData},
     {Qt::CTRL | Qt::Key_P, PrintWindow},
     {Qt::CTRL | Qt::Key_D, KvaDataDelete},
+};
+
+// A field of the status line. With every hold, the limits and the
+// waterfall's pointer on, the fields outgrow the window: each may then be
+// narrower than its text and ends in "...", its whole text in the tool tip
+// and for a screen reader, instead of running under the next field.
+class StatusFieldLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        const QSize full = QLabel::minimumSizeHint();
+        return {std::min(full.width(), fontMetrics().horizontalAdvance(QString(12, 'x'))),
+                full.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
 };
 }  // namespace
 
@@ -83,7 +109,7 @@ void CMainFrame::buildStatusLine() {
     QStatusBar* bar = statusBar();
     bar->setAccessibleName("Status");
     for (std::size_t i = 0; i < kStatusFields; ++i) {
-        auto* label = new QLabel(bar);
+        auto* label = new StatusFieldLabel(bar);
         label->hide();
         bar->addWidget(label);
         statusFields_[i] = label;
@@ -115,6 +141,7 @@ void CMainFrame::statusChanged(StatusField field) {
     const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
     label->setText(shown);
     label->setAccessibleName(shown);
+    label->setToolTip(shown);
     label->setVisible(!text.empty());
     QTimer* fade = noteFades_[static_cast<std::size_t>(field)];
     fade->stop();

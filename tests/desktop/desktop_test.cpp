@@ -144,6 +144,40 @@ TEST_F(Desktop, StatusLineShowsItsFieldsUnderTheFormAndTakesNothingFromIt) {
     EXPECT_EQ(frame->form()->size(), formIn(placed));
 }
 
+// With every hold, the limits and the waterfall's pointer on, the fields are
+// wider than the window: each gives up width, side by side inside the bar,
+// and its whole text stays in the tool tip and for a screen reader.
+TEST_F(Desktop, StatusFieldsTooLongForTheWindowShareItSideBySide) {
+    StatusModel status;
+    frame->showStatus(status);
+    frame->show();
+    QtMainWindow(*frame).place(Rect{0, 0, 976, 723});
+    const std::string verdicts =
+        "FAIL 48 points, worst +2.8 dB at 1.0014 GHz   Max hold: FAIL 49 points, worst +3.6 dB at "
+        "998.1600 MHz   Min hold: FAIL 45 points, worst +1.2 dB at 998.3200 MHz";
+    status.setText(StatusField::Link, "No reply from the instrument \u2014 retrying");
+    status.setText(StatusField::Limits, verdicts);
+    status.setText(StatusField::History,
+                   "Max hold 312 sweeps, 00:05:12  Min hold 312 sweeps, 00:05:12  Average 7/16");
+    status.setText(StatusField::Waterfall, "2027-01-02 13:37:41.661  996.5600M  -63.20 dBm");
+    QApplication::processEvents();
+    const QRect bar = frame->statusBar()->contentsRect();
+    int right = bar.left();
+    for (StatusField f : {StatusField::Link, StatusField::Limits, StatusField::History,
+                          StatusField::Waterfall}) {
+        QLabel* label = frame->statusField(f);
+        SCOPED_TRACE(label->text().toStdString());
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_GE(label->geometry().left(), right);
+        EXPECT_GT(label->width(), 0);
+        right = label->geometry().right();
+        EXPECT_EQ(label->toolTip(), label->text());
+        EXPECT_EQ(label->accessibleName(), label->text());
+    }
+    EXPECT_LE(right, bar.right());
+    EXPECT_EQ(frame->statusField(StatusField::Limits)->text().toStdString(), verdicts);
+}
+
 // Which widget class stands for each kind of control.
 bool hasWidgetOfItsKind(const ControlState& c, QWidget* w) {
     switch (c.kind) {
