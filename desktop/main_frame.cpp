@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QShortcut>
@@ -100,6 +101,11 @@ bool CMainFrame::event(QEvent* event) {
     return handled;
 }
 
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::Resize) shareStatusLine();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 CMainFrame::~CMainFrame() {
     menu_.setListener(nullptr);
     if (status_) status_->setListener(nullptr);
@@ -108,6 +114,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::buildStatusLine() {
     QStatusBar* bar = statusBar();
     bar->setAccessibleName("Status");
+    bar->installEventFilter(this);
     for (std::size_t i = 0; i < kStatusFields; ++i) {
         auto* label = new StatusFieldLabel(bar);
         label->hide();
@@ -117,7 +124,10 @@ void CMainFrame::buildStatusLine() {
         fade->setObjectName(QString("statusFade%1").arg(i));
         fade->setSingleShot(true);
         fade->setInterval(kNoteShownMs);
-        connect(fade, &QTimer::timeout, label, &QWidget::hide);
+        connect(fade, &QTimer::timeout, this, [this, label] {
+            label->hide();
+            shareStatusLine();
+        });
         noteFades_[i] = fade;
     }
     // As high with a text as without: a state that comes or goes never moves the form.
@@ -143,10 +153,37 @@ void CMainFrame::statusChanged(StatusField field) {
     label->setAccessibleName(shown);
     label->setToolTip(shown);
     label->setVisible(!text.empty());
+    shareStatusLine();
     QTimer* fade = noteFades_[static_cast<std::size_t>(field)];
     fade->stop();
     // A note tells what has just happened; it goes after a while.
     if (status_ && status_->kind(field) == StatusModel::Kind::Note) fade->start();
+}
+
+// When the shown fields want more than the line has, a field shorter than
+// an even share keeps its width and the longer ones share the rest evenly,
+// so that one long verdict does not squeeze the others to a few letters.
+void CMainFrame::shareStatusLine() {
+    QStatusBar* bar = statusBar();
+    std::vector<std::pair<int, QLabel*>> wanted;
+    for (QLabel* label : statusFields_) {
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (!label->isHidden()) wanted.emplace_back(label->sizeHint().width(), label);
+    }
+    if (wanted.empty()) return;
+    std::sort(wanted.begin(), wanted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int spacing = std::max(bar->layout() ? bar->layout()->spacing() : 0, 0);
+    const int grip = bar->isSizeGripEnabled() ? bar->fontMetrics().height() + 4 : 0;
+    int room = bar->contentsRect().width() - grip - spacing * int(wanted.size() + 1);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const int share = std::max(room, 0) / int(wanted.size() - i);
+        if (wanted[i].first > share) {
+            for (std::size_t j = i; j < wanted.size(); ++j) wanted[j].second->setMaximumWidth(share);
+            return;
+        }
+        room -= wanted[i].first;
+    }
 }
 
 QAction* CMainFrame::action(int id) const {

@@ -52,6 +52,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
@@ -59,6 +60,7 @@ private:
     void refreshEnabled(QMenu* menu);
 
     void statusChanged(StatusField field);
+    void shareStatusLine();
 
     MenuModel& menu_;
     ViewEvents& events_;

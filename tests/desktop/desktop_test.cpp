@@ -146,7 +146,8 @@ TEST_F(Desktop, StatusLineShowsItsFieldsUnderTheFormAndTakesNothingFromIt) {
 
 // With every hold, the limits and the waterfall's pointer on, the fields are
 // wider than the window: each gives up width, side by side inside the bar,
-// and its whole text stays in the tool tip and for a screen reader.
+// none squeezed below an even share by a longer one, and its whole text
+// stays in the tool tip and for a screen reader.
 TEST_F(Desktop, StatusFieldsTooLongForTheWindowShareItSideBySide) {
     StatusModel status;
     frame->showStatus(status);
@@ -169,7 +170,8 @@ TEST_F(Desktop, StatusFieldsTooLongForTheWindowShareItSideBySide) {
         SCOPED_TRACE(label->text().toStdString());
         ASSERT_TRUE(label->isVisible());
         EXPECT_GE(label->geometry().left(), right);
-        EXPECT_GT(label->width(), 0);
+        // An even share at least, or its whole text when that is shorter.
+        EXPECT_GE(label->width(), std::min(label->sizeHint().width(), bar.width() / 4) - 30);
         right = label->geometry().right();
         EXPECT_EQ(label->toolTip(), label->text());
         EXPECT_EQ(label->accessibleName(), label->text());
