@@ -246,9 +246,8 @@ void CRFV520View::holdUnbuiltControlsDisabled() {
 }
 
 void CRFV520View::firstUpdate() {
-    startup_->firstUpdate();
-    history_->start();
-    limits_->start();
+    showStartForm();
+    connectAtStart();
 }
 
 void CRFV520View::showStartForm() {

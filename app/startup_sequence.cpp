@@ -16,11 +16,6 @@ constexpr int kPortSettleMs = 200;
 constexpr int kStartupTimerMs = 1;
 }  // namespace
 
-void StartupSequence::firstUpdate() {
-    showStartForm();
-    connectAtStart();
-}
-
 void StartupSequence::showStartForm() {
     view_.presetSettings();
     view_.readWriteSettingsFile(0);

@@ -13,7 +13,6 @@ class StartupSequence {
 public:
     StartupSequence(ViewContext& ctx, CRFV520View& view) : ctx_(ctx), view_(view) {}
 
-    void firstUpdate();
     // The preset, the settings file and the form showing them, with the
     // connection announced; nothing goes on the line.
     void showStartForm();

@@ -6,6 +6,7 @@
 
 #include "model/file_read.h"
 #include "model/file_replace.h"
+#include "model/key_value_text.h"
 #include "model/printable_text.h"
 
 namespace rfv {
@@ -113,23 +114,15 @@ PortMapText readPortMapText(std::string_view text) {
     return result;
 }
 
-namespace {
-std::string portMapPath(std::string folder) {
-    if (folder.empty()) return {};
-    if (folder.back() != '/') folder += '/';
-    return folder.append(kPortMapFileName);
-}
-}  // namespace
-
 std::string PortMapFile::filePath() const {
-    return portMapPath(folder_);
+    return pathInFolder(folder_, kPortMapFileName);
 }
 
 PortMapText PortMapFile::read() const {
     std::string path = filePath();
     if (path.empty()) return {};
     if (::access(path.c_str(), F_OK) != 0 && !firstStartFolder_.empty())
-        path = portMapPath(firstStartFolder_);
+        path = pathInFolder(firstStartFolder_, kPortMapFileName);
     const std::optional<std::string> bytes = readRegularFileStart(path, kPortMapReadMax).bytes;
     if (!bytes) return {};
     return readPortMapText(*bytes);

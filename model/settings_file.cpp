@@ -16,6 +16,7 @@
 #include "model/field_limits.h"
 #include "model/file_read.h"
 #include "model/file_replace.h"
+#include "model/key_value_text.h"
 #include "model/model_table.h"
 #include "model/number_text.h"
 #include "model/word_list.h"
@@ -316,11 +317,7 @@ SettingsFile::SettingsFile(std::string programFolder, WorkingDirectory workingDi
     : folder_(std::move(programFolder)), workingDirectory_(workingDirectory) {}
 
 std::string SettingsFile::filePath() const {
-    if (folder_.empty()) return {};
-    std::string path = folder_;
-    if (path.back() != '/') path += '/';
-    path += kSettingsFileName;
-    return path;
+    return pathInFolder(folder_, kSettingsFileName);
 }
 
 SettingsFileStatus SettingsFile::readWriteSettingsFile(int direction, AnalyzerSettings& s,
@@ -352,9 +349,7 @@ SettingsFileStatus SettingsFile::read(AnalyzerSettings& s, AppOptions& o) {
         // Nothing kept here yet: the program's own folder may hold a file.
         if (firstStartFolder_.empty() || firstStartFolder_ == folder_)
             return SettingsFileStatus::Empty;
-        std::string first = firstStartFolder_;
-        if (first.back() != '/') first += '/';
-        first += kSettingsFileName;
+        const std::string first = pathInFolder(firstStartFolder_, kSettingsFileName);
         const std::optional<std::string> seed = readRegularFileStart(first, kSettingsReadMax).bytes;
         if (!seed || seed->empty()) return SettingsFileStatus::Empty;
         bytes = *seed;

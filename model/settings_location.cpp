@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "model/key_value_text.h"
+
 namespace rfv {
 
 namespace {
@@ -14,11 +16,6 @@ namespace {
 bool isUnder(std::string_view folder, std::string_view prefix) {
     if (!folder.starts_with(prefix)) return false;
     return folder.size() == prefix.size() || folder[prefix.size()] == '/';
-}
-
-std::string joined(std::string folder, std::string_view name) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder.append(name);
 }
 
 std::string configHome() {
@@ -34,7 +31,7 @@ std::string configHome() {
             found->pw_dir && found->pw_dir[0] == '/')
             home = found->pw_dir;
     }
-    return home.empty() ? std::string{} : joined(home, ".config");
+    return home.empty() ? std::string{} : pathInFolder(home, ".config");
 }
 
 // Every missing folder of the path, the new ones for this user alone.
@@ -58,7 +55,7 @@ SettingsPlace settingsPlaceFor(const ProgramFolderFacts& facts) {
     if (!own.empty() && !underSystemPrefix(own) && facts.writable && facts.ownedByUser)
         return {own, {}};
     if (facts.configHome.empty()) return {{}, own};
-    return {joined(facts.configHome, kSettingsConfigFolderName), own};
+    return {pathInFolder(facts.configHome, kSettingsConfigFolderName), own};
 }
 
 SettingsPlace findSettingsPlace(const std::string& programFolder) {
