@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <optional>
 
+#include "model/file_read.h"
 #include "model/file_replace.h"
 #include "model/key_value_text.h"
 
@@ -134,12 +135,9 @@ std::string ViewOptionsFile::filePath() const {
 ViewOptionsText ViewOptionsFile::read() const {
     const std::string path = filePath();
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes(kViewOptionsReadMax, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readViewOptionsText(bytes);
+    const std::optional<std::string> bytes = readRegularFileStart(path, kViewOptionsReadMax).bytes;
+    if (!bytes) return {};
+    return readViewOptionsText(*bytes);
 }
 
 bool ViewOptionsFile::write(const ViewOptions& options, std::string* why) const {
