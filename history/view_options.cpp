@@ -7,6 +7,7 @@
 #include "model/file_read.h"
 #include "model/file_replace.h"
 #include "model/key_value_text.h"
+#include "model/number_text.h"
 
 namespace rfv {
 
@@ -42,12 +43,6 @@ bool readFlag(std::string_view v, bool& out) {
     return false;
 }
 
-std::string number(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 std::string writeViewOptionsText(const ViewOptions& o) {
@@ -63,8 +58,8 @@ std::string writeViewOptionsText(const ViewOptions& o) {
     line("Waterfall", o.waterfall ? "1" : "0");
     line("WaterfallRows", std::to_string(w.rows));
     line("WaterfallRange", w.followReference ? "Follow" : "Manual");
-    line("WaterfallTop", number(w.top));
-    line("WaterfallBottom", number(w.bottom));
+    line("WaterfallTop", formatFixed(w.top, 1));
+    line("WaterfallBottom", formatFixed(w.bottom, 1));
     line("Palette", std::string(paletteName(w.palette)));
     // A folder that would break its line is not written.
     if (!o.recordingFolder.empty() && o.recordingFolder.size() <= kFolderNameMax &&
