@@ -6,6 +6,7 @@
 
 #include "history/recording.h"
 #include "history/utc_time.h"
+#include "model/number_text.h"
 
 namespace rfv {
 
@@ -36,12 +37,6 @@ std::optional<double> decimalNumber(std::string_view t) {
     return v;
 }
 
-std::string oneDecimal(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 AverageCountDialog::AverageCountDialog(int count)
@@ -60,8 +55,8 @@ std::optional<std::string> AverageCountDialog::confirm() {
 WaterfallSettingsDialog::WaterfallSettingsDialog(const WaterfallSettings& current)
     : settings_(current.clamped()),
       rows_(std::to_string(settings_.rows)),
-      top_(oneDecimal(settings_.top)),
-      bottom_(oneDecimal(settings_.bottom)),
+      top_(formatFixed(settings_.top, 1)),
+      bottom_(formatFixed(settings_.bottom, 1)),
       follow_(settings_.followReference),
       palette_(static_cast<int>(settings_.palette)) {}
 
@@ -93,8 +88,8 @@ std::optional<std::string> WaterfallSettingsDialog::confirm() {
     if (palette_ >= 0 && palette_ < kPalettes) s.palette = static_cast<Palette>(palette_);
     settings_ = s.clamped();
     rows_ = std::to_string(settings_.rows);
-    top_ = oneDecimal(settings_.top);
-    bottom_ = oneDecimal(settings_.bottom);
+    top_ = formatFixed(settings_.top, 1);
+    bottom_ = formatFixed(settings_.bottom, 1);
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 #include "desktop/replay_window.h"
 
@@ -22,12 +23,6 @@ namespace rfv {
 
 namespace {
 
-QString latin(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-QString utf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 std::string text(const QLineEdit* e) {
     return e->text().toStdString();
 }
@@ -35,7 +30,7 @@ std::string text(const QLineEdit* e) {
 // An edit with its caption: the caption names it for a screen reader too.
 QLineEdit* captionedEdit(QFormLayout* form, const QString& caption, const std::string& value,
                          QWidget* parent) {
-    auto* edit = new QLineEdit(latin(value), parent);
+    auto* edit = new QLineEdit(programText(value), parent);
     QString name = caption;
     if (name.endsWith(':')) name.chop(1);
     edit->setAccessibleName(name);
@@ -62,7 +57,7 @@ void RulesDialog::acceptUnless(const std::optional<std::string>& refused, QWidge
         QDialog::accept();
         return;
     }
-    refusal_ = latin(*refused);
+    refusal_ = programText(*refused);
     if (showsRefusal_) showMessageBox(this, *refused, "", MessageIcon::Warning);
     if (focus) focus->setFocus();
 }
@@ -81,9 +76,9 @@ void RulesDialog::finish(QLayout* content) {
 
 AverageCountForm::AverageCountForm(AverageCountDialog& rules, QWidget* parent)
     : RulesDialog(parent), rules_(rules) {
-    setWindowTitle(latin(AverageCountDialog::caption()));
+    setWindowTitle(programText(AverageCountDialog::caption()));
     auto* form = new QFormLayout;
-    count_ = captionedEdit(form, latin(AverageCountDialog::prompt()), rules.text(), this);
+    count_ = captionedEdit(form, programText(AverageCountDialog::prompt()), rules.text(), this);
     finish(form);
     count_->selectAll();
 }
@@ -95,7 +90,7 @@ void AverageCountForm::accept() {
 
 WaterfallSettingsForm::WaterfallSettingsForm(WaterfallSettingsDialog& rules, QWidget* parent)
     : RulesDialog(parent), rules_(rules) {
-    setWindowTitle(latin(WaterfallSettingsDialog::caption()));
+    setWindowTitle(programText(WaterfallSettingsDialog::caption()));
     auto* form = new QFormLayout;
     rows_ = captionedEdit(form, "Rows kept (100 to 5000):", rules.rowsText(), this);
 
@@ -118,7 +113,7 @@ WaterfallSettingsForm::WaterfallSettingsForm(WaterfallSettingsDialog& rules, QWi
 
     palette_ = new QComboBox(this);
     for (const std::string& name : WaterfallSettingsDialog::paletteNames())
-        palette_->addItem(latin(name));
+        palette_->addItem(programText(name));
     palette_->setCurrentIndex(rules.paletteSelected());
     preview_ = new QLabel(this);
     preview_->setAccessibleName("Palette preview");
@@ -151,13 +146,13 @@ void WaterfallSettingsForm::accept() {
 
 StoreHoldForm::StoreHoldForm(StoreHoldDialog& rules, QWidget* parent)
     : RulesDialog(parent), rules_(rules) {
-    setWindowTitle(latin(StoreHoldDialog::caption()));
+    setWindowTitle(programText(StoreHoldDialog::caption()));
     auto* box = new QGroupBox("Hold", this);
     auto* radios = new QVBoxLayout(box);
     auto* group = new QButtonGroup(this);
     for (int k = 0; k < kHoldKinds; ++k) {
         const auto kind = static_cast<HoldKind>(k);
-        auto* r = new QRadioButton(latin(StoreHoldDialog::holdText(kind)), box);
+        auto* r = new QRadioButton(programText(StoreHoldDialog::holdText(kind)), box);
         r->setAccessibleName(r->text());
         r->setEnabled(rules.holdEnabled(kind));
         r->setChecked(rules.checkedHold() == kind);
@@ -185,7 +180,7 @@ void StoreHoldForm::accept() {
 
 ExportRangeForm::ExportRangeForm(ExportRangeDialog& rules, QWidget* parent)
     : RulesDialog(parent), rules_(rules) {
-    setWindowTitle(latin(ExportRangeDialog::caption()));
+    setWindowTitle(programText(ExportRangeDialog::caption()));
     const int last = int(std::max<std::size_t>(rules.count(), 1) - 1);
     auto slider = [this, last](const QString& name, std::size_t value) {
         auto* s = new QSlider(Qt::Horizontal, this);
@@ -213,8 +208,9 @@ ExportRangeForm::ExportRangeForm(ExportRangeDialog& rules, QWidget* parent)
     auto* box = new QGroupBox("Format", this);
     auto* radios = new QVBoxLayout(box);
     auto* group = new QButtonGroup(this);
-    csv_ = new QRadioButton(latin(ExportRangeDialog::formatText(ExportFormat::Csv)), box);
-    rtlPower_ = new QRadioButton(latin(ExportRangeDialog::formatText(ExportFormat::RtlPower)), box);
+    csv_ = new QRadioButton(programText(ExportRangeDialog::formatText(ExportFormat::Csv)), box);
+    rtlPower_ =
+        new QRadioButton(programText(ExportRangeDialog::formatText(ExportFormat::RtlPower)), box);
     for (QRadioButton* r : {csv_, rtlPower_}) {
         r->setAccessibleName(r->text());
         group->addButton(r);
@@ -231,8 +227,8 @@ ExportRangeForm::ExportRangeForm(ExportRangeDialog& rules, QWidget* parent)
 void ExportRangeForm::showRange() {
     rules_.setFirst(std::size_t(from_->value()));
     rules_.setLast(std::size_t(to_->value()));
-    fromTime_->setText(utf8(rules_.firstText()));
-    toTime_->setText(utf8(rules_.lastText()));
+    fromTime_->setText(programText(rules_.firstText()));
+    toTime_->setText(programText(rules_.lastText()));
     const long long n = rules_.last() >= rules_.first()
                             ? static_cast<long long>(rules_.last() - rules_.first()) + 1
                             : 0;

@@ -13,16 +13,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 #include "history/replay_model.h"
 
 namespace rfv {
 
 namespace {
-QString utf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 QPushButton* button(const QString& text, const QString& key, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setAccessibleName(text);
@@ -124,7 +121,7 @@ QRadioButton* ReplayWindow::speedButton(int speed) const {
 }
 
 void ReplayWindow::showState(const ReplayCopy& state) {
-    const QString title = utf8(state.title);
+    const QString title = programText(state.title);
     if (windowTitle() != title) {
         setWindowTitle(title);
         setAccessibleName(title);
@@ -150,7 +147,7 @@ void ReplayWindow::showState(const ReplayCopy& state) {
     const std::pair<QLabel*, const std::string*> texts[] = {
         {time_, &state.time}, {segment_, &state.segment}, {sweep_, &state.sweep}};
     for (const auto& [label, text] : texts) {
-        const QString t = utf8(*text);
+        const QString t = programText(*text);
         if (label->text() == t) continue;
         label->setText(t);
         label->setAccessibleName(t);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/program_text.h"
 #include "display/graph_geometry.h"
 
 namespace rfv {
@@ -279,8 +280,7 @@ void GraphWaterfall::placeArea() {
 }
 
 void GraphWaterfall::describe() {
-    const QString d =
-        QString::fromUtf8(extent_.description.data(), qsizetype(extent_.description.size()));
+    const QString d = programText(extent_.description);
     if (area_ && area_->accessibleDescription() != d) area_->setAccessibleDescription(d);
 }
 

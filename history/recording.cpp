@@ -1,6 +1,7 @@
 #include "history/recording.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "history/utc_time.h"
+#include "model/file_read.h"
 
 namespace rfv {
 
@@ -167,6 +169,29 @@ void readLevels(const std::uint8_t* p, std::size_t n, std::vector<float>& out) {
 
 std::string systemReason(int err) {
     return std::strerror(err);
+}
+
+// A recording read is a regular file: a named pipe in its place is not
+// waited for, and a device is not opened at all. -1 when refused; why tells.
+// (The writer may write into a pipe: a capture's recording can stream.)
+int openRegular(const std::string& path, std::string& why) {
+    constexpr const char* kNotRegular = "not a regular file";
+    if (isPresentButNotRegular(path)) {
+        why = kNotRegular;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = systemReason(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = kNotRegular;
+        return -1;
+    }
+    return fd;
 }
 
 class FileSink final : public RecordingSink {
@@ -401,8 +426,9 @@ void RecordingReader::close() {
 }
 
 bool RecordingReader::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(path + ": " + systemReason(errno));
+    std::string why;
+    const int fd = openRegular(path, why);
+    if (fd < 0) return fail(path + ": " + why);
     const off_t size = ::lseek(fd, 0, SEEK_END);
     if (size < 0) {
         const int err = errno;

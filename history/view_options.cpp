@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <optional>
 
+#include "model/file_read.h"
 #include "model/file_replace.h"
 #include "model/key_value_text.h"
+#include "model/number_text.h"
 
 namespace rfv {
 
@@ -41,12 +43,6 @@ bool readFlag(std::string_view v, bool& out) {
     return false;
 }
 
-std::string number(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 std::string writeViewOptionsText(const ViewOptions& o) {
@@ -62,8 +58,8 @@ std::string writeViewOptionsText(const ViewOptions& o) {
     line("Waterfall", o.waterfall ? "1" : "0");
     line("WaterfallRows", std::to_string(w.rows));
     line("WaterfallRange", w.followReference ? "Follow" : "Manual");
-    line("WaterfallTop", number(w.top));
-    line("WaterfallBottom", number(w.bottom));
+    line("WaterfallTop", formatFixed(w.top, 1));
+    line("WaterfallBottom", formatFixed(w.bottom, 1));
     line("Palette", std::string(paletteName(w.palette)));
     // A folder that would break its line is not written.
     if (!o.recordingFolder.empty() && o.recordingFolder.size() <= kFolderNameMax &&
@@ -134,12 +130,9 @@ std::string ViewOptionsFile::filePath() const {
 ViewOptionsText ViewOptionsFile::read() const {
     const std::string path = filePath();
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes(kViewOptionsReadMax, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readViewOptionsText(bytes);
+    const std::optional<std::string> bytes = readRegularFileStart(path, kViewOptionsReadMax).bytes;
+    if (!bytes) return {};
+    return readViewOptionsText(*bytes);
 }
 
 bool ViewOptionsFile::write(const ViewOptions& options, std::string* why) const {

@@ -1,7 +1,6 @@
 #include "history/waterfall.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "history/utc_time.h"
@@ -230,10 +229,7 @@ std::string WaterfallModel::hoverText(int r, int column) const {
     if (std::isnan(h.level)) {
         text += "no level";
     } else {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(h.level),
-                                 std::chars_format::fixed, 2);
-        text.append(buf, res.ptr);
+        text += formatFixed(h.level, 2);
         text += ' ';
         text += levelUnitText(h.unit);
     }

@@ -1,8 +1,10 @@
 #include "history/recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -10,6 +12,7 @@
 #include "history/sweep_history.h"
 #include "history/utc_time.h"
 #include "sweeps.h"
+#include "tests/support/finishes_within.h"
 #include "tests/support/temp_folder.h"
 
 using namespace rfv;
@@ -260,6 +263,21 @@ TEST(Recording, WritesAndReadsAFile) {
     RecordingReader missing;
     EXPECT_FALSE(missing.open(folder.name("missing.rfvrec")));
     EXPECT_EQ(missing.error(), folder.name("missing.rfvrec") + ": No such file or directory");
+}
+
+// A named pipe or a device opened as a recording is refused at once: no
+// wait for the pipe's other end.
+TEST(Recording, OnlyARegularFileIsRead) {
+    TempFolder folder;
+    const std::string pipe = folder.name("pipe.rfvrec");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [&] {
+            RecordingReader reader;
+            return !reader.open(path) && reader.error() == path + ": not a regular file";
+        }));
+    }
 }
 
 // A disk that fills: the writer says why and takes nothing more.

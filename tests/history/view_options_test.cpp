@@ -1,7 +1,11 @@
 #include "history/view_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+
+#include "tests/support/finishes_within.h"
 #include "tests/support/temp_folder.h"
 
 using namespace rfv;
@@ -75,4 +79,14 @@ TEST(ViewOptions, BadLinesAreIgnoredAndValuesKeptToTheirRanges) {
     std::string long_(20000, 'x');
     long_.append("\r\nMaxHold=1");
     EXPECT_FALSE(readViewOptionsText(long_).options.maxHold) << "nothing past the read limit";
+}
+
+// A pipe where the file should be is not waited for: the program starts with
+// the defaults.
+TEST(ViewOptions, APipeInPlaceOfTheFileIsNotWaitedFor) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.name("RFV520-view.ini").c_str(), 0600), 0);
+    EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [&] {
+        return ViewOptionsFile(folder.path).read().options == ViewOptions{};
+    }));
 }

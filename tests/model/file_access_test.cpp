@@ -18,9 +18,11 @@
 #include "model/file_read.h"
 #include "model/file_replace.h"
 #include "model/printable_text.h"
+#include "tests/support/finishes_within.h"
 #include "tests/support/temp_folder.h"
 
 using namespace rfv;
+using rfv::test::finishesWithin;
 using rfv::test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -187,23 +189,6 @@ TEST(FileReplace, LeftoversBesideALinksTargetGoToo) {
     root.file("dir/RFV520.ini.tmp" + dead + "-0", "cut");
     EXPECT_EQ(removeLeftoverTemporaries(root.name("dir/RFV520.ini")), 2);
     EXPECT_TRUE(fs::exists(root.name("shared/real.ini")));
-}
-
-// Runs f in a child and tells whether it returned true within the time: a
-// read that blocks for good fails here instead of stopping the suite.
-bool finishesWithin(std::chrono::milliseconds limit, const std::function<bool()>& f) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(f() ? 0 : 1);
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        ::usleep(10000);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return false;
 }
 
 // A pipe with nobody writing, one with a writer that never writes, a device,
