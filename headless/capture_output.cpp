@@ -1,12 +1,8 @@
 #include "headless/capture_output.h"
 
-#include <cmath>
-#include <ctime>
-
-#include "files/coordination_export.h"
+#include "app/scan_export_part.h"
 #include "files/file_io.h"
 #include "model/file_read.h"
-#include "model/model_table.h"
 #include "model/printable_text.h"
 
 namespace rfv {
@@ -138,19 +134,9 @@ bool CaptureOutput::finish(std::string* why) {
             break;
         case CaptureFormat::MhzCsv:
         case CaptureFormat::Wsm: {
-            const SweepLevels scan = sweepLevelsOf(*sweep->shape, sweep->levels, sweep->timeUtcMs);
-            std::optional<std::string> text;
-            if (options_.format == CaptureFormat::MhzCsv) {
-                text = mhzCsvText(scan.view(), &reason);
-            } else {
-                // The time the sweep was taken, on the user's calendar.
-                const std::time_t taken = static_cast<std::time_t>(sweep->timeUtcMs / 1000);
-                std::tm local{};
-                ::localtime_r(&taken, &local);
-                const WsmHeader header{std::string(modelName(sweep->shape->model)),
-                                       wsmDateTime(local)};
-                text = wsmCsvText(scan.view(), header, &reason);
-            }
+            const std::optional<std::string> text = scanFileText(
+                options_.format == CaptureFormat::MhzCsv ? ScanFormat::MhzCsv : ScanFormat::WsmCsv,
+                sweepLevelsOf(*sweep->shape, sweep->levels, sweep->timeUtcMs), &reason);
             if (!text || !text_.write(*text, &reason)) return failed();
             break;
         }
