@@ -150,12 +150,9 @@ std::optional<std::string> LimitLinesDialog::confirm() {
                        "\" is not a number";
             line.offsetDb = std::clamp(*db, -kLimitLevelMax, kLimitLevelMax);
         }
-        if (shown.source == LineSource::Table) {
-            if (auto problem = tableOf(s, line.table)) return problem;
-        } else if (tableOf(s, line.table)) {
-            // A side that is no table keeps its rows for later only when they read.
-            line.table = LimitLine();
-        }
+        // A side that is no table keeps its rows for later only when they read.
+        std::optional<std::string> problem = tableOf(s, line.table);
+        if (problem && shown.source == LineSource::Table) return problem;
     }
     result_ = setup;
     return std::nullopt;
