@@ -53,6 +53,13 @@ std::string fileNameFor(ScanFormat format, std::int64_t utcMs) {
 
 }  // namespace
 
+std::optional<std::string> scanFileText(ScanFormat format, const SweepLevels& sweep,
+                                        std::string* why) {
+    if (format == ScanFormat::MhzCsv) return mhzCsvText(sweep.view(), why);
+    return wsmCsvText(sweep.view(),
+                      {std::string(modelName(sweep.model)), localDateTime(sweep.timeUtcMs)}, why);
+}
+
 ScanExportPart::ScanExportPart(ViewContext& ctx, CRFV520View& view, const TracePlotter& plotter)
     : ctx_(ctx), view_(view), plotter_(plotter) {}
 
@@ -146,12 +153,7 @@ void ScanExportPart::onExport(ScanFormat format) {
             sweep = chosenSweep(dialog, &why);
         }
         if (sweep) {
-            const std::optional<std::string> written =
-                format == ScanFormat::MhzCsv ? mhzCsvText(sweep->view(), &why)
-                                             : wsmCsvText(sweep->view(),
-                                                          {std::string(modelName(sweep->model)),
-                                                           localDateTime(sweep->timeUtcMs)},
-                                                          &why);
+            const std::optional<std::string> written = scanFileText(format, *sweep, &why);
             if (written) {
                 text = *written;
                 takenUtcMs = sweep->timeUtcMs;

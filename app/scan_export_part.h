@@ -15,6 +15,11 @@
 
 namespace rfv {
 
+// The file's text of a sweep, the WSM header's receiver and time its own;
+// nothing with the reason in why.
+std::optional<std::string> scanFileText(ScanFormat format, const SweepLevels& sweep,
+                                        std::string* why);
+
 struct ViewContext;
 class CRFV520View;
 class TracePlotter;

@@ -8,6 +8,16 @@
 
 namespace rfv {
 
+namespace {
+constexpr bool sameCode(LevelUnitCode code, UnitPosition position) {
+    return static_cast<int>(code) == static_cast<int>(position);
+}
+}  // namespace
+static_assert(sameCode(LevelDbm, UnitDbm) && sameCode(LevelDbuv, UnitDbuv) &&
+                  sameCode(LevelDbmv, UnitDbmv) && sameCode(LevelDbv, UnitDbv) &&
+                  sameCode(LevelDbuvPerM, UnitDbuvPerM) && sameCode(LevelDbuaPerM, UnitDbuaPerM),
+              "a sweep's unit code is its position in the unit list");
+
 double levelOfFloat(float level) {
     if (!std::isfinite(level)) return static_cast<double>(level);
     // Both are whole numbers held exactly: the quotient is the double nearest

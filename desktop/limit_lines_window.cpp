@@ -14,15 +14,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 std::string text(const QTableWidget& t, int row, int column) {
     const QTableWidgetItem* item = t.item(row, column);
@@ -188,12 +185,12 @@ void LimitLinesWindow::showRules() {
         for (const LimitLinesDialog::Row& row : r.rows) {
             const int n = w.points->rowCount();
             w.points->insertRow(n);
-            w.points->setItem(n, 0, new QTableWidgetItem(qs(row.frequency)));
-            w.points->setItem(n, 1, new QTableWidgetItem(qs(row.level)));
+            w.points->setItem(n, 0, new QTableWidgetItem(programText(row.frequency)));
+            w.points->setItem(n, 1, new QTableWidgetItem(programText(row.level)));
         }
         if (w.points->rowCount() > 0) w.points->setCurrentCell(0, 0);
         w.traceList->setCurrentIndex(std::clamp(r.trace, 1, kStoredTraces) - 1);
-        w.offset->setText(qs(r.offset));
+        w.offset->setText(programText(r.offset));
     }
     linear_->setChecked(rules_.interpolation() == Interpolation::Linear);
     log_->setChecked(rules_.interpolation() == Interpolation::LogFrequency);
@@ -231,7 +228,7 @@ void LimitLinesWindow::takeEntries() {
 }
 
 void LimitLinesWindow::tell(const std::string& text, const char* caption) {
-    message_ = qs(text);
+    message_ = programText(text);
     if (showsMessages_) showMessageBox(this, text, caption, MessageIcon::Warning);
 }
 

@@ -11,17 +11,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "desktop/program_text.h"
 #include "desktop/qt_seams.h"
 
 namespace rfv {
-
-namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-}  // namespace
 
 ScanExportWindow::ScanExportWindow(ScanExportDialog& rules, QWidget* parent)
     : QDialog(parent),
@@ -33,14 +26,14 @@ ScanExportWindow::ScanExportWindow(ScanExportDialog& rules, QWidget* parent)
       last_(new QSlider(Qt::Horizontal, this)),
       firstText_(new QLabel(this)),
       lastText_(new QLabel(this)) {
-    setWindowTitle(qs(rules.caption()));
+    setWindowTitle(programText(rules.caption()));
     auto* box = new QGroupBox("Source", this);
     box->setAccessibleName("Source");
     auto* group = new QButtonGroup(box);
     auto* grid = new QGridLayout(box);
     for (int i = 0; i < kScanSources; ++i) {
         const auto s = static_cast<ScanSource>(i);
-        auto* radio = new QRadioButton(qs(ScanExportDialog::sourceText(s)), box);
+        auto* radio = new QRadioButton(programText(ScanExportDialog::sourceText(s)), box);
         radio->setAccessibleName(radio->text());
         radio->setEnabled(rules.sourceEnabled(s));
         radio->setChecked(rules.source() == s);
@@ -56,7 +49,8 @@ ScanExportWindow::ScanExportWindow(ScanExportDialog& rules, QWidget* parent)
 
     // The recording's file and range, under its radio.
     auto* range = new QGridLayout;
-    recording_->setText(rules.hasRecording() ? qs(rules.recordingName()) : "No recording open");
+    recording_->setText(rules.hasRecording() ? programText(rules.recordingName())
+                                             : "No recording open");
     recording_->setAccessibleName(recording_->text());
     open_->setAccessibleName("Open Recording");
     open_->setAutoDefault(false);
@@ -123,8 +117,8 @@ void ScanExportWindow::followChoice() {
     // The ends' times come from the rules, as the sliders stand.
     rules_.setFirst(static_cast<std::size_t>(first_->value()));
     rules_.setLast(static_cast<std::size_t>(last_->value()));
-    firstText_->setText(qs(rules_.firstText()));
-    lastText_->setText(qs(rules_.lastText()));
+    firstText_->setText(programText(rules_.firstText()));
+    lastText_->setText(programText(rules_.lastText()));
     // Without a recording there are no times; an empty label would be read
     // out under its group's title.
     for (QLabel* l : {firstText_, lastText_}) l->setVisible(!l->text().isEmpty());
@@ -135,7 +129,7 @@ void ScanExportWindow::followChoice() {
 void ScanExportWindow::accept() {
     takeChoice();
     if (const std::optional<std::string> refused = rules_.confirm()) {
-        refusal_ = qs(*refused);
+        refusal_ = programText(*refused);
         if (showsRefusal_) showMessageBox(this, *refused, "", MessageIcon::Warning);
         return;
     }

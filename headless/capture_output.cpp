@@ -1,32 +1,11 @@
 #include "headless/capture_output.h"
 
-#include <cmath>
-#include <ctime>
-
-#include "display/level_units.h"
-#include "files/coordination_export.h"
+#include "app/scan_export_part.h"
 #include "files/file_io.h"
 #include "model/file_read.h"
-#include "model/model_table.h"
 #include "model/printable_text.h"
 
 namespace rfv {
-
-namespace {
-constexpr bool sameCode(LevelUnitCode code, UnitPosition position) {
-    return static_cast<int>(code) == static_cast<int>(position);
-}
-}  // namespace
-static_assert(sameCode(LevelDbm, UnitDbm) && sameCode(LevelDbuv, UnitDbuv) &&
-                  sameCode(LevelDbmv, UnitDbmv) && sameCode(LevelDbv, UnitDbv) &&
-                  sameCode(LevelDbuvPerM, UnitDbuvPerM) && sameCode(LevelDbuaPerM, UnitDbuaPerM),
-              "a sweep's unit code is its position in the unit list");
-
-LevelSweep levelSweepOf(const SweepView& sweep, std::vector<double>& levels) {
-    levels.assign(sweep.levels.begin(), sweep.levels.end());
-    if (!sweep.shape) return {0, 0, levels, UnitDbm};
-    return {sweep.shape->frequencyOf(0), sweep.shape->pointStepHz(), levels, sweep.shape->unit};
-}
 
 namespace {
 std::string holdName(HoldKind kind, int averageCount) {
@@ -155,20 +134,9 @@ bool CaptureOutput::finish(std::string* why) {
             break;
         case CaptureFormat::MhzCsv:
         case CaptureFormat::Wsm: {
-            std::vector<double> levels;
-            const LevelSweep scan = levelSweepOf(*sweep, levels);
-            std::optional<std::string> text;
-            if (options_.format == CaptureFormat::MhzCsv) {
-                text = mhzCsvText(scan, &reason);
-            } else {
-                // The time the sweep was taken, on the user's calendar.
-                const std::time_t taken = static_cast<std::time_t>(sweep->timeUtcMs / 1000);
-                std::tm local{};
-                ::localtime_r(&taken, &local);
-                const WsmHeader header{std::string(modelName(sweep->shape->model)),
-                                       wsmDateTime(local)};
-                text = wsmCsvText(scan, header, &reason);
-            }
+            const std::optional<std::string> text = scanFileText(
+                options_.format == CaptureFormat::MhzCsv ? ScanFormat::MhzCsv : ScanFormat::WsmCsv,
+                sweepLevelsOf(*sweep->shape, sweep->levels, sweep->timeUtcMs), &reason);
             if (!text || !text_.write(*text, &reason)) return failed();
             break;
         }
@@ -183,7 +151,8 @@ void CaptureOutput::abandon() {
 
 void CaptureOutput::check(const SweepView& sweep) {
     if (!lines_) return;
-    const LimitCheck c = checker_.check(levelSweepOf(sweep, checkLevels_), *lines_);
+    takeSweepLevels(*sweep.shape, sweep.levels, sweep.timeUtcMs, checkLevels_);
+    const LimitCheck c = checker_.check(checkLevels_.view(), *lines_);
     if (!c.judged()) {
         lastUnjudged_ = c;
         return;

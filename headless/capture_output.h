@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sweep_levels.h"
 #include "headless/capture_options.h"
 #include "history/recording.h"
 #include "history/sweep_export.h"
@@ -17,10 +18,6 @@
 #include "model/file_replace.h"
 
 namespace rfv {
-
-// A sweep as the limit check and the scan files read it: its levels as
-// doubles in `levels`, which must outlive the view.
-LevelSweep levelSweepOf(const SweepView& sweep, std::vector<double>& levels);
 
 class CaptureOutput {
 public:
@@ -83,7 +80,7 @@ private:
     std::uint64_t sweeps_ = 0;
 
     LimitChecker checker_;
-    std::vector<double> checkLevels_;
+    SweepLevels checkLevels_;
     std::uint64_t judged_ = 0, failed_ = 0;
     LimitCheck worst_, lastUnjudged_;
     std::uint64_t worstSweep_ = 0;

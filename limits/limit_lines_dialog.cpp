@@ -14,36 +14,6 @@ namespace {
 constexpr int kFirstDecimals = 4;  // as the readouts show a frequency
 constexpr int kLastDecimals = 9;
 
-// The power of ten of a prefix letter, as the program's number text reads them.
-std::optional<int> prefixExponent(char c) {
-    switch (c) {
-        case 'T':
-        case 't':
-            return 12;
-        case 'G':
-        case 'g':
-            return 9;
-        case 'M':
-            return 6;
-        case 'K':
-        case 'k':
-            return 3;
-        case 'm':
-            return -3;
-        case 'U':
-        case 'u':
-            return -6;
-        case 'N':
-        case 'n':
-            return -9;
-        case 'P':
-        case 'p':
-            return -12;
-        default:
-            return std::nullopt;
-    }
-}
-
 std::string sideTitle(LimitSide s) {
     return s == LimitSide::Upper ? "Upper line" : "Lower line";
 }
@@ -88,7 +58,8 @@ std::optional<double> LimitLinesDialog::typedNumber(std::string_view text) {
     const std::string_view number(first, static_cast<std::size_t>(r.ptr - first));
     std::string_view rest =
         trimmedField(std::string_view(r.ptr, static_cast<std::size_t>(end - r.ptr)));
-    const std::optional<int> exponent = rest.empty() ? std::nullopt : prefixExponent(rest.front());
+    const std::optional<int> exponent =
+        rest.empty() ? std::nullopt : prefixLetterExponent(rest.front());
     if (exponent) rest.remove_prefix(1);
     // Only a unit's letters may follow ("Hz", "dBm", "dBuV/m").
     for (char c : rest)
@@ -179,12 +150,9 @@ std::optional<std::string> LimitLinesDialog::confirm() {
                        "\" is not a number";
             line.offsetDb = std::clamp(*db, -kLimitLevelMax, kLimitLevelMax);
         }
-        if (shown.source == LineSource::Table) {
-            if (auto problem = tableOf(s, line.table)) return problem;
-        } else if (tableOf(s, line.table)) {
-            // A side that is no table keeps its rows for later only when they read.
-            line.table = LimitLine();
-        }
+        // A side that is no table keeps its rows for later only when they read.
+        std::optional<std::string> problem = tableOf(s, line.table);
+        if (problem && shown.source == LineSource::Table) return problem;
     }
     result_ = setup;
     return std::nullopt;

@@ -96,6 +96,20 @@ FormattedNumber formatEngineering(double x, int decimals, int prefix) {
     return out;
 }
 
+std::optional<int> prefixLetterExponent(char c) {
+    switch (c) {
+        case 'T': case 't': return 12;
+        case 'G': case 'g': return 9;
+        case 'M': return 6;
+        case 'm': return -3;
+        case 'K': case 'k': return 3;
+        case 'U': case 'u': return -6;
+        case 'N': case 'n': return -9;
+        case 'P': case 'p': return -12;
+        default: return std::nullopt;
+    }
+}
+
 ParsedNumber parseNumber(std::string_view text) {
     text = untilNul(text);
     if (text.empty()) return {0, 0};
@@ -150,17 +164,7 @@ ParsedNumber parseNumber(std::string_view text) {
             exponentMode = true;
             continue;
         }
-        switch (c) {
-            case 'T': case 't': prefixExponent = 12; break;
-            case 'G': case 'g': prefixExponent = 9; break;
-            case 'M': prefixExponent = 6; break;
-            case 'm': prefixExponent = -3; break;
-            case 'K': case 'k': prefixExponent = 3; break;
-            case 'U': case 'u': prefixExponent = -6; break;
-            case 'N': case 'n': prefixExponent = -9; break;
-            case 'P': case 'p': prefixExponent = -12; break;
-            default: break;
-        }
+        if (const std::optional<int> p = prefixLetterExponent(c)) prefixExponent = *p;
         break;
     }
     if (e > kMaxExponent) e = kMaxExponent;

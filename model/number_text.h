@@ -3,6 +3,7 @@
 // number parsers used for typed text, instrument replies and the settings file.
 // Every text here has a '.' for its decimal point, whatever the user's locale.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ FormattedNumber formatEngineering(double x, int decimals, int prefix);
 // the multiplier letter are converted together, so the value is the double
 // nearest to the number written.
 ParsedNumber parseNumber(std::string_view text);
+// The power of ten a multiplier letter stands for in a typed number (k 3,
+// M 6, m -3...); nothing for any other character.
+std::optional<int> prefixLetterExponent(char c);
 ParsedHex parseHex(std::string_view text);
 std::string formatInteger(std::int32_t value, int minDigits);
 // printf's "%.<decimals>f" as in the C locale: "-12.3", never "-12,3".

@@ -135,6 +135,9 @@ TEST_F(Output, TheLimitLineTellsEverySweepOrTheHold) {
     upper.upper = LimitLine({{990e6, -50}, {1010e6, -50}});
     LimitLines elsewhere;
     elsewhere.upper = LimitLine({{2e9, -50}, {3e9, -50}});
+    // -49.6f is not -49.6 as a double: a level on the line, as a float holds it, is on it.
+    LimitLines onLine;
+    onLine.upper = LimitLine({{990e6, -49.6}, {1010e6, -49.6}});
     struct Case {
         std::optional<HoldKind> hold;
         const LimitLines& lines;
@@ -144,6 +147,8 @@ TEST_F(Output, TheLimitLineTellsEverySweepOrTheHold) {
     };
     const Case cases[] = {
         {std::nullopt, upper, {{-60, -50, -70}, {-55, -55, -55}}, "Limits: PASS, 2 sweeps", false},
+        {std::nullopt, onLine, {{-49.6f, -49.6f, -49.6f}}, "Limits: PASS, 1 sweep", false},
+        {HoldKind::Max, onLine, {{-49.6f, -60, -60}}, "Max hold of 1 sweep: PASS", false},
         {std::nullopt,
          upper,
          {{-60, -60, -60}, {-45, -60, -60}, {-60, -40, -50.5f}},
